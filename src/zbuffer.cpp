@@ -1,0 +1,225 @@
+// The frame: opening, resizing and closing it, clearing it, and copying it out to
+// display memory as 16-bit, 32-bit or 24-bit pixels.
+#include <zbuffer.h>
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "vx_assert.h"
+#include "zpixel.h"
+
+// Other modules (and programs) read these records directly.
+static_assert(sizeof(PIXEL) == 2);
+static_assert(sizeof(ZBufferPoint) == 40);
+static_assert(offsetof(ZBufferPoint, z) == 8 && offsetof(ZBufferPoint, r) == 20 &&
+              offsetof(ZBufferPoint, sz) == 32 && offsetof(ZBufferPoint, tz) == 36);
+static_assert(offsetof(ZBuffer, linesize) == 8 && offsetof(ZBuffer, mode) == 12);
+
+namespace {
+
+// Sizes below 2^15 keep the rasterizer's 16.16 coordinates and every buffer size in int:
+// 32767 * 32767 * 2 and 32767 * 65536 are both below 2^31.
+constexpr int kMaxSize = 32767;
+
+bool size_ok(int size) { return size >= 0 && size <= kMaxSize; }
+
+unsigned char* bytes(void* p) { return static_cast<unsigned char*>(p); }
+
+// Allocates the depth buffer and, unless the caller gives one, the pixel buffer of a frame
+// whose sizes are already stored. Returns false, with nothing allocated, on failure.
+bool allocate_buffers(ZBuffer* zb, void* frame_buffer) {
+  zb->zbuf = static_cast<unsigned short*>(gl_malloc(zb->xsize * zb->ysize * 2));
+  if (zb->zbuf == nullptr) return false;
+  if (frame_buffer != nullptr) {
+    zb->pbuf = static_cast<PIXEL*>(frame_buffer);
+    zb->frame_buffer_allocated = 0;
+    return true;
+  }
+  zb->pbuf = static_cast<PIXEL*>(gl_malloc(zb->ysize * zb->linesize));
+  if (zb->pbuf == nullptr) {
+    gl_free(zb->zbuf);
+    zb->zbuf = nullptr;
+    return false;
+  }
+  zb->frame_buffer_allocated = 1;
+  return true;
+}
+
+// Two source pixels as one word, the first in the low half, read as 16-bit cells: the
+// caller's pixel buffer may be only 2-byte aligned.
+uint32_t load_pair(const PIXEL* src) {
+  return static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 16);
+}
+
+struct Xrgb {
+  uint32_t first, second;  // 0x00RRGGBB of the two pixels
+};
+
+// Converts both pixels of a word with one set of masks: green and blue of both land in
+// gb at once, red is placed per pixel. The low bits of each byte are 0.
+Xrgb to_xrgb(uint32_t v) {
+  const uint32_t gb = ((v & 0x07E007E0u) << 5) | ((v & 0x001F001Fu) << 3);
+  return {(gb & 0xFFFFu) | ((v & 0xF800u) << 8), (gb >> 16) | ((v & 0xF8000000u) >> 8)};
+}
+
+// One group of four pixels as four 32-bit words 0x00RRGGBB.
+void put_group_xrgb32(const PIXEL* src, unsigned char* dst) {
+  const Xrgb a = to_xrgb(load_pair(src));
+  const Xrgb b = to_xrgb(load_pair(src + 2));
+  const uint32_t words[4] = {a.first, a.second, b.first, b.second};
+  std::memcpy(dst, words, sizeof words);
+}
+
+// One group of four pixels as twelve bytes: each pixel's 0x00RRGGBB without its top byte,
+// in the machine's own byte order, so that a 24-bit display reads the same colours as a
+// 32-bit one does from mode 3.
+void put_group_rgb24(const PIXEL* src, unsigned char* dst) {
+  const Xrgb a = to_xrgb(load_pair(src));
+  const Xrgb b = to_xrgb(load_pair(src + 2));
+  uint32_t words[3];
+  if constexpr (std::endian::native == std::endian::little) {
+    words[0] = a.first | (a.second << 24);           // B0 G0 R0 B1
+    words[1] = (a.second >> 8) | (b.first << 16);    // G1 R1 B2 G2
+    words[2] = (b.first >> 16) | (b.second << 8);    // R2 B3 G3 R3
+  } else {
+    words[0] = (a.first << 8) | (a.second >> 16);    // R0 G0 B0 R1
+    words[1] = (a.second << 16) | (b.first >> 8);    // G1 B1 R2 G2
+    words[2] = (b.first << 24) | b.second;           // B2 R3 G3 B3
+  }
+  std::memcpy(dst, words, sizeof words);
+}
+
+// Converts the frame row by row in groups of four pixels; a width that is not a multiple
+// of 4 leaves the last pixels of each row out (and a width below 4 converts nothing).
+template <void (*put_group)(const PIXEL*, unsigned char*), int kGroupBytes>
+void convert_frame(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
+  const int groups = zb->xsize >> 2;
+  for (int y = 0; y < zb->ysize; ++y) {
+    const PIXEL* src = reinterpret_cast<const PIXEL*>(
+        reinterpret_cast<const unsigned char*>(zb->pbuf) + static_cast<ptrdiff_t>(y) * zb->linesize);
+    unsigned char* out = dst + y * dst_pitch;
+    for (int i = 0; i < groups; ++i) put_group(src + 4 * i, out + kGroupBytes * i);
+  }
+}
+
+// Copies the 16-bit rows as they are, destination rows dst_pitch bytes apart.
+void copy_frame_565(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
+  const unsigned char* src = reinterpret_cast<const unsigned char*>(zb->pbuf);
+  const size_t row_bytes = static_cast<size_t>(zb->xsize) * 2;
+  for (int y = 0; y < zb->ysize; ++y)
+    std::memcpy(dst + y * dst_pitch, src + static_cast<ptrdiff_t>(y) * zb->linesize, row_bytes);
+}
+
+}  // namespace
+
+ZBuffer* ZB_open(int xsize, int ysize, int mode, int /*nb_colors*/,
+                 unsigned char* /*color_indexes*/, int* /*color_table*/, void* frame_buffer) {
+  if (!size_ok(xsize) || !size_ok(ysize)) return nullptr;
+  auto* zb = static_cast<ZBuffer*>(gl_malloc(sizeof(ZBuffer)));
+  if (zb == nullptr) return nullptr;
+  zb->xsize = xsize;
+  zb->ysize = ysize;
+  zb->mode = mode;
+  zb->linesize = (2 * xsize + 3) & ~3;  // rows start on 4-byte boundaries
+  if (mode != ZB_PIXEL_565 && mode != ZB_PIXEL_XRGB32 && mode != ZB_PIXEL_RGB24) {
+    gl_free(zb);
+    return nullptr;
+  }
+  zb->nb_colors = 0;
+  zb->dctable = nullptr;
+  zb->ctable = nullptr;
+  if (!allocate_buffers(zb, frame_buffer)) {
+    gl_free(zb);
+    return nullptr;
+  }
+  zb->current_texture = nullptr;
+  return zb;
+}
+
+void ZB_close(ZBuffer* zb) {
+  if (zb->frame_buffer_allocated) gl_free(zb->pbuf);
+  gl_free(zb->zbuf);
+  gl_free(zb);
+}
+
+// A size out of range or a failed allocation leaves an empty frame (0 x 0, no buffers),
+// which clears and copies nothing, rather than sizes that its buffers do not have.
+void ZB_resize(ZBuffer* zb, void* frame_buffer, int xsize, int ysize) {
+  xsize &= ~3;
+  gl_free(zb->zbuf);
+  if (zb->frame_buffer_allocated) gl_free(zb->pbuf);
+  zb->zbuf = nullptr;
+  zb->pbuf = nullptr;
+  zb->frame_buffer_allocated = 0;
+  zb->xsize = xsize;
+  zb->ysize = ysize;
+  zb->linesize = 2 * xsize;
+  if (size_ok(xsize) && size_ok(ysize) && allocate_buffers(zb, frame_buffer)) return;
+  zb->xsize = 0;
+  zb->ysize = 0;
+  zb->linesize = 0;
+}
+
+void ZB_clear(ZBuffer* zb, int clear_z, int z, int clear_color, int r, int g, int b) {
+  if (clear_z) memset_s(zb->zbuf, z, zb->xsize * zb->ysize);
+  if (clear_color) {
+    const PIXEL color = zb_rgb_to_pixel(r, g, b);
+    unsigned char* row = bytes(zb->pbuf);
+    for (int y = 0; y < zb->ysize; ++y)
+      memset_s(row + static_cast<ptrdiff_t>(y) * zb->linesize, color, zb->xsize);
+  }
+}
+
+void ZB_copyFrameBuffer(ZBuffer* zb, void* buf, int linesize) {
+  // linesize counts the destination's pixels times two, whatever its depth.
+  const ptrdiff_t pixels = linesize >> 1;
+  switch (zb->mode) {
+    case ZB_PIXEL_565:
+      copy_frame_565(zb, bytes(buf), linesize);
+      break;
+    case ZB_PIXEL_XRGB32:
+      convert_frame<put_group_xrgb32, 16>(zb, bytes(buf), pixels * 4);
+      break;
+    case ZB_PIXEL_RGB24:
+      convert_frame<put_group_rgb24, 12>(zb, bytes(buf), pixels * 3);
+      break;
+    default:
+      vx_assert(0);  // an unknown mode: the destination's size is unknown too
+  }
+}
+
+void ZB_copyBufferFixedPitch(ZBuffer* zb, void* buf) { copy_frame_565(zb, bytes(buf), 320); }
+
+// The fills write whole 32-bit words (two 16-bit cells each), four per step, through
+// memcpy: the buffers may be only 2-byte aligned.
+void memset_s(void* adr, int val, int count) {
+  if (count <= 0) return;
+  const uint16_t cell = static_cast<uint16_t>(val);
+  const uint32_t word = cell | (static_cast<uint32_t>(cell) << 16);
+  const uint32_t block[4] = {word, word, word, word};
+  unsigned char* p = bytes(adr);
+  for (int i = count >> 3; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
+  for (int i = count & 7; i > 0; --i, p += 2) std::memcpy(p, &cell, 2);
+}
+
+void memset_l(void* adr, int val, int count) {
+  if (count <= 0) return;
+  const uint32_t word = static_cast<uint32_t>(val);
+  const uint32_t block[4] = {word, word, word, word};
+  unsigned char* p = bytes(adr);
+  for (int i = count >> 2; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
+  for (int i = count & 3; i > 0; --i, p += 4) std::memcpy(p, &word, 4);
+}
+
+// Exactly count pixels of three bytes each: whole groups of four, then the rest.
+void memset_RGB24(void* adr, int r, int v, int b, long count) {
+  if (count <= 0) return;
+  const auto R = static_cast<unsigned char>(r), G = static_cast<unsigned char>(v),
+             B = static_cast<unsigned char>(b);
+  const unsigned char group[12] = {R, G, B, R, G, B, R, G, B, R, G, B};
+  unsigned char* p = bytes(adr);
+  for (long i = count >> 2; i > 0; --i, p += sizeof group) std::memcpy(p, group, sizeof group);
+  std::memcpy(p, group, static_cast<size_t>(count & 3) * 3);
+}
