@@ -1,0 +1,164 @@
+// Token values of the public header: applications compiled against other OpenGL 1.1
+// headers pass these numbers, so each one must match the published value.
+#include <GL/gl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace {
+
+struct TokenCase {
+  const char* name;
+  std::uint64_t value;     // as the header defines it
+  std::uint64_t expected;  // the published OpenGL 1.1 value
+};
+
+// Stringizing the name is the one thing a template cannot do here.
+#define TOKEN(name, expected) TokenCase{#name, static_cast<std::uint64_t>(name), expected}
+
+constexpr TokenCase kTokens[] = {
+    TOKEN(GL_FALSE, 0x0),
+    TOKEN(GL_TRUE, 0x1),
+    TOKEN(GL_UNSIGNED_BYTE, 0x1401),
+    TOKEN(GL_DOUBLE, 0x140A),
+    TOKEN(GL_POINTS, 0x0),
+    TOKEN(GL_POLYGON, 0x9),
+    TOKEN(GL_VERTEX_ARRAY, 0x8074),
+    TOKEN(GL_TEXTURE_COORD_ARRAY_STRIDE, 0x808A),
+    TOKEN(GL_EDGE_FLAG_ARRAY_POINTER, 0x8093),
+    TOKEN(GL_T4F_C4F_N3F_V4F, 0x2A2D),
+    TOKEN(GL_MATRIX_MODE, 0x0BA0),
+    TOKEN(GL_TEXTURE, 0x1702),
+    TOKEN(GL_POINT_SIZE_GRANULARITY, 0x0B13),
+    TOKEN(GL_LINE_STIPPLE_REPEAT, 0x0B26),
+    TOKEN(GL_FRONT_FACE, 0x0B46),
+    TOKEN(GL_POLYGON_OFFSET_FACTOR, 0x3038),  // Vexa's own value
+    TOKEN(GL_POLYGON_OFFSET_UNITS, 0x2A00),
+    TOKEN(GL_POLYGON_OFFSET_FILL, 0x8037),
+    TOKEN(GL_LIST_MODE, 0x0B30),
+    TOKEN(GL_GEQUAL, 0x0206),
+    TOKEN(GL_DEPTH_COMPONENT, 0x1902),
+    TOKEN(GL_LIGHT7, 0x4007),
+    TOKEN(GL_QUADRATIC_ATTENUATION, 0x1209),
+    TOKEN(GL_COLOR_MATERIAL_PARAMETER, 0x0B56),
+    TOKEN(GL_CLIP_PLANE5, 0x3005),
+    TOKEN(GL_ACCUM_ALPHA_BITS, 0x0D5B),
+    TOKEN(GL_ALPHA_TEST_REF, 0x0BC2),
+    TOKEN(GL_SRC_ALPHA_SATURATE, 0x0308),
+    TOKEN(GL_SELECT, 0x1C02),
+    TOKEN(GL_LINE_RESET_TOKEN, 0x0707),
+    TOKEN(GL_SELECTION_BUFFER_SIZE, 0x0DF4),
+    TOKEN(GL_FOG_COLOR, 0x0B66),
+    TOKEN(GL_OR_INVERTED, 0x150D),
+    TOKEN(GL_COLOR_LOGIC_OP, 0x0BF2),
+    TOKEN(GL_STENCIL_PASS_DEPTH_PASS, 0x0B96),
+    TOKEN(GL_DECR, 0x1E03),
+    TOKEN(GL_AUX3, 0x040C),
+    TOKEN(GL_LUMINANCE_ALPHA, 0x190A),
+    TOKEN(GL_MAX_CLIENT_ATTRIB_STACK_DEPTH, 0x0D3B),
+    TOKEN(GL_CURRENT_RASTER_POSITION_VALID, 0x0B08),
+    TOKEN(GL_VIEWPORT, 0x0BA2),
+    TOKEN(GL_MAP2_VERTEX_4, 0x0DB8),
+    TOKEN(GL_PERSPECTIVE_CORRECTION_HINT, 0x0C50),
+    TOKEN(GL_SCISSOR_BOX, 0x0C10),
+    TOKEN(GL_PIXEL_MAP_A_TO_A_SIZE, 0x0CB9),
+    TOKEN(GL_UNPACK_ALIGNMENT, 0x0CF5),
+    TOKEN(GL_TEXTURE_ENV_MODE, 0x2200),
+    TOKEN(GL_LINEAR_MIPMAP_LINEAR, 0x2703),
+    TOKEN(GL_SPHERE_MAP, 0x2402),
+    TOKEN(GL_TEXTURE_BINDING_2D, 0x8069),
+    TOKEN(GL_PROXY_TEXTURE_2D, 0x8064),
+    TOKEN(GL_R3_G3_B2, 0x2A10),
+    TOKEN(GL_RGB8, 0x8051),
+    TOKEN(GL_RGBA16, 0x805B),
+    TOKEN(GL_EXTENSIONS, 0x1F03),
+    TOKEN(GL_OUT_OF_MEMORY, 0x0505),
+    TOKEN(GL_SCISSOR_BIT, 0x00080000),
+    TOKEN(GL_ALL_ATTRIB_BITS, 0xFFFFFFFF),
+    TOKEN(GL_CLIENT_VERTEX_ARRAY_BIT, 0x2),
+    TOKEN(GL_CLIENT_ALL_ATTRIB_BITS, 0xFFFFFFFF),
+    TOKEN(GL_EXT_vertex_array, 1),
+    TOKEN(GL_VERTEX_ARRAY_COUNT_EXT, 0x807D),
+    TOKEN(GL_EDGE_FLAG_ARRAY_COUNT_EXT, 0x808D),
+    TOKEN(GL_EXT_bgra, 1),
+    TOKEN(GL_BGRA_EXT, 0x80E1),
+    TOKEN(GL_EXT_paletted_texture, 1),
+    TOKEN(GL_COLOR_INDEX16_EXT, 0x80E7),
+    TOKEN(GL_EXT_polygon_offset, 1),
+    TOKEN(GL_POLYGON_OFFSET_FACTOR_EXT, 0x8038),  // the alias keeps the published value
+    TOKEN(GL_POLYGON_OFFSET_BIAS_EXT, 0x8039),
+    TOKEN(GL_BLEND_COLOR_EXT, 0x8005),
+    TOKEN(GL_BLEND_EQUATION_EXT, 0x8009),
+    TOKEN(GL_FUNC_REVERSE_SUBTRACT_EXT, 0x800B),
+};
+
+#undef TOKEN
+
+TEST(GlTokens, PublishedValues) {
+  for (const TokenCase& t : kTokens) {
+    EXPECT_EQ(t.value, t.expected) << t.name;
+  }
+}
+
+// The attribute bits are distinct single bits, and the "all" masks fit GLbitfield
+// without narrowing, so both C and C++ callers can pass them unchanged.
+TEST(GlTokens, AttribBitsAreDistinctAndCoveredByAll) {
+  constexpr GLbitfield kBits[] = {
+      GL_CURRENT_BIT,       GL_POINT_BIT,          GL_LINE_BIT,         GL_POLYGON_BIT,
+      GL_POLYGON_STIPPLE_BIT, GL_PIXEL_MODE_BIT,   GL_LIGHTING_BIT,     GL_FOG_BIT,
+      GL_DEPTH_BUFFER_BIT,  GL_ACCUM_BUFFER_BIT,   GL_STENCIL_BUFFER_BIT, GL_VIEWPORT_BIT,
+      GL_TRANSFORM_BIT,     GL_ENABLE_BIT,         GL_COLOR_BUFFER_BIT, GL_HINT_BIT,
+      GL_EVAL_BIT,          GL_LIST_BIT,           GL_TEXTURE_BIT,      GL_SCISSOR_BIT,
+  };
+  GLbitfield seen = 0;
+  for (GLbitfield bit : kBits) {
+    EXPECT_EQ(bit & (bit - 1), 0u) << "not a single bit: " << bit;
+    EXPECT_EQ(seen & bit, 0u) << "bit used twice: " << bit;
+    seen |= bit;
+  }
+  EXPECT_EQ(seen, 0x000FFFFFu);
+  constexpr GLbitfield kAll{GL_ALL_ATTRIB_BITS};
+  constexpr GLbitfield kClientAll{GL_CLIENT_ALL_ATTRIB_BITS};
+  EXPECT_EQ(kAll & seen, seen);
+  EXPECT_EQ(kClientAll & (GL_CLIENT_PIXEL_STORE_BIT | GL_CLIENT_VERTEX_ARRAY_BIT), 3u);
+}
+
+// Every vertex-array name that exists in both forms has the same value in both.
+TEST(GlTokens, VertexArrayExtAliasesMatchCoreNames) {
+  constexpr std::uint32_t kPairs[][2] = {
+      {GL_VERTEX_ARRAY, GL_VERTEX_ARRAY_EXT},
+      {GL_NORMAL_ARRAY, GL_NORMAL_ARRAY_EXT},
+      {GL_COLOR_ARRAY, GL_COLOR_ARRAY_EXT},
+      {GL_INDEX_ARRAY, GL_INDEX_ARRAY_EXT},
+      {GL_TEXTURE_COORD_ARRAY, GL_TEXTURE_COORD_ARRAY_EXT},
+      {GL_EDGE_FLAG_ARRAY, GL_EDGE_FLAG_ARRAY_EXT},
+      {GL_VERTEX_ARRAY_SIZE, GL_VERTEX_ARRAY_SIZE_EXT},
+      {GL_VERTEX_ARRAY_TYPE, GL_VERTEX_ARRAY_TYPE_EXT},
+      {GL_VERTEX_ARRAY_STRIDE, GL_VERTEX_ARRAY_STRIDE_EXT},
+      {GL_NORMAL_ARRAY_TYPE, GL_NORMAL_ARRAY_TYPE_EXT},
+      {GL_NORMAL_ARRAY_STRIDE, GL_NORMAL_ARRAY_STRIDE_EXT},
+      {GL_COLOR_ARRAY_SIZE, GL_COLOR_ARRAY_SIZE_EXT},
+      {GL_COLOR_ARRAY_TYPE, GL_COLOR_ARRAY_TYPE_EXT},
+      {GL_COLOR_ARRAY_STRIDE, GL_COLOR_ARRAY_STRIDE_EXT},
+      {GL_INDEX_ARRAY_TYPE, GL_INDEX_ARRAY_TYPE_EXT},
+      {GL_INDEX_ARRAY_STRIDE, GL_INDEX_ARRAY_STRIDE_EXT},
+      {GL_TEXTURE_COORD_ARRAY_SIZE, GL_TEXTURE_COORD_ARRAY_SIZE_EXT},
+      {GL_TEXTURE_COORD_ARRAY_TYPE, GL_TEXTURE_COORD_ARRAY_TYPE_EXT},
+      {GL_TEXTURE_COORD_ARRAY_STRIDE, GL_TEXTURE_COORD_ARRAY_STRIDE_EXT},
+      {GL_EDGE_FLAG_ARRAY_STRIDE, GL_EDGE_FLAG_ARRAY_STRIDE_EXT},
+      {GL_VERTEX_ARRAY_POINTER, GL_VERTEX_ARRAY_POINTER_EXT},
+      {GL_NORMAL_ARRAY_POINTER, GL_NORMAL_ARRAY_POINTER_EXT},
+      {GL_COLOR_ARRAY_POINTER, GL_COLOR_ARRAY_POINTER_EXT},
+      {GL_INDEX_ARRAY_POINTER, GL_INDEX_ARRAY_POINTER_EXT},
+      {GL_TEXTURE_COORD_ARRAY_POINTER, GL_TEXTURE_COORD_ARRAY_POINTER_EXT},
+      {GL_EDGE_FLAG_ARRAY_POINTER, GL_EDGE_FLAG_ARRAY_POINTER_EXT},
+      {GL_DOUBLE, GL_DOUBLE_EXT},
+      {GL_POLYGON_OFFSET_FILL, GL_POLYGON_OFFSET_EXT},
+  };
+  for (const auto& p : kPairs) {
+    EXPECT_EQ(p[0], p[1]);
+  }
+}
+
+}  // namespace
