@@ -602,15 +602,7 @@
 #define GL_CLIENT_VERTEX_ARRAY_BIT 0x00000002
 #define GL_CLIENT_ALL_ATTRIB_BITS 0xFFFFFFFF
 
-/* Extensions of the 1.1 era */
-#define GL_EXT_vertex_array 1
-#define GL_EXT_bgra 1
-#define GL_EXT_paletted_texture 1
-#define GL_EXT_polygon_offset 1
-#define GL_EXT_blend_color 1
-#define GL_EXT_blend_minmax 1
-#define GL_EXT_blend_subtract 1
-#define GL_EXT_blend_logic_op 1
+/* _EXT aliases of the 1.1 era. No extension is claimed: their entry points are not provided. */
 
 /* EXT_vertex_array */
 #define GL_VERTEX_ARRAY_EXT 0x8074
