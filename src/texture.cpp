@@ -36,9 +36,7 @@ void unlink_texture(GLContext* c, GLTexture* t) {
 
 GLTexture* find_or_alloc_texture(GLContext* c, int h) {
   GLTexture* t = find_texture(c, h);
-  if (!t) t = alloc_texture(c, h);
-  if (!t) gl_fatal_error("unable to allocate a texture object");
-  return t;
+  return t ? t : alloc_texture(c, h);  // alloc_texture ends the program when out of memory
 }
 
 }  // namespace
