@@ -1,12 +1,342 @@
-// Placeholder: this module is not built yet; every entry fails an always-on assertion.
+// From clip space to the rasterizer: the mapping of a vertex to the screen, the clip
+// code, points, lines with their parametric clipper, triangles with the recursive
+// plane-by-plane clipper, culling, and the four triangle drawers.
+//
+// Fixed-point formats written into ZBufferPoint (the rasterizer's contract):
+//   x, y   whole pixels, always inside the frame;
+//   z      14 fraction bits, near plane 2^30 + 2^13, far plane 2^13 (larger is nearer);
+//   r,g,b  16 bits whose top 5/6/5 bits form the pixel;
+//   s      texel column in bits 14-21, t texel row in bits 22-29.
+#include <cmath>
+
 #include "zgl.h"
 
-void gl_transform_to_viewport(GLContext*, GLVertex*) { vx_assert(!"gl_transform_to_viewport is not built yet"); }
-int gl_compute_clip_code(const V4*) { vx_assert(!"gl_compute_clip_code is not built yet"); return {}; }
-void gl_draw_point(GLContext*, GLVertex*) { vx_assert(!"gl_draw_point is not built yet"); }
-void gl_draw_line(GLContext*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_line is not built yet"); }
-void gl_draw_triangle(GLContext*, GLVertex*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_triangle is not built yet"); }
-void gl_draw_triangle_select(GLContext*, GLVertex*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_triangle_select is not built yet"); }
-void gl_draw_triangle_fill(GLContext*, GLVertex*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_triangle_fill is not built yet"); }
-void gl_draw_triangle_line(GLContext*, GLVertex*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_triangle_line is not built yet"); }
-void gl_draw_triangle_point(GLContext*, GLVertex*, GLVertex*, GLVertex*) { vx_assert(!"gl_draw_triangle_point is not built yet"); }
+namespace {
+
+// Texture coordinate to fixed point: s = (255 u + 0.5) * 2^14, t = (255 v + 0.5) * 2^22.
+constexpr float kTexS = 4177920.0f;
+constexpr float kTexSBias = 8192.0f;
+constexpr float kTexT = 1069547520.0f;
+constexpr float kTexTBias = 2097152.0f;
+
+// Every bit of a clip code: a vertex that cannot be mapped is outside all six planes.
+constexpr int kAllPlanes = 0x3f;
+
+int clamp_int(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
+
+// The screen-space mapping, shared by the pipeline's vertices and the clippers' new
+// ones. A pipeline vertex without lighting takes the current colour, already in fixed
+// point; every other vertex converts its own colour (a clipper's vertex carries an
+// interpolated or copied colour that the current colour knows nothing of).
+template <bool kOwnColor>
+void map_to_screen(GLContext* c, GLVertex* v) {
+  const float* pc = v->pc.v;
+  const V3& s = c->viewport.scale;
+  const V3& t = c->viewport.trans;
+  const float winv = 1.0f / pc[3];
+
+  // Saturating, and x and y held inside the frame: the rasterizers check nothing, so
+  // no point may ever land outside it, whatever arithmetic produced it.
+  const ZBuffer* zb = c->zb;
+  v->zp.x = clamp_int(gl_float_to_int_sat(((pc[0] * winv) * s.v[0]) + t.v[0]), zb->xsize - 1);
+  v->zp.y = clamp_int(gl_float_to_int_sat(((pc[1] * winv) * s.v[1]) + t.v[1]), zb->ysize - 1);
+  v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
+
+  if (kOwnColor || c->lighting_enabled) {
+    v->zp.r = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
+    v->zp.g = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
+    v->zp.b = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
+  } else {
+    v->zp.r = static_cast<int>(c->longcurrent_color[0]);
+    v->zp.g = static_cast<int>(c->longcurrent_color[1]);
+    v->zp.b = static_cast<int>(c->longcurrent_color[2]);
+  }
+
+  if (c->texture_2d_enabled) {
+    v->zp.s = gl_float_to_int_sat(v->tex_coord.v[0] * kTexS + kTexSBias);
+    v->zp.t = gl_float_to_int_sat(v->tex_coord.v[1] * kTexT + kTexTBias);
+  }
+}
+
+// The six plane tests against w widened by 1.00001 (the product taken in double).
+int plane_bits(const V4& p) {
+  const float x = p.v[0], y = p.v[1], z = p.v[2], w = p.v[3];
+  const float w1 = static_cast<float>(static_cast<double>(w) * 1.00001);
+  return (x < -w1) | ((x > w1) << 1) | ((y < -w1) << 2) | ((y > w1) << 3) |
+         ((z < -w1) << 4) | ((z > w1) << 5);
+}
+
+// A point that passes the six tests can still not be divided by its w: a coordinate
+// that is not finite (NaN passes every test), or w of 0 or less (only 0,0,0,0 passes).
+bool unmappable(const V4& p, int bits) {
+  const float* v = p.v;
+  if (!(std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3])))
+    return true;
+  return bits == 0 && !(v[3] > 0.0f);
+}
+
+// ------------------------------------------------------------------ selection hits
+
+// Lines and triangles record the depth range of their points. Complementing turns the
+// screen depth (larger is nearer) into one where smaller is nearer, and swaps min/max.
+void gl_add_select1(GLContext* c, int z1, int z2, int z3) {
+  unsigned int a = static_cast<unsigned int>(z1), b = static_cast<unsigned int>(z2),
+               d = static_cast<unsigned int>(z3);
+  unsigned int lo = a, hi = a;
+  if (b < lo) lo = b;
+  if (b > hi) hi = b;
+  if (d < lo) lo = d;
+  if (d > hi) hi = d;
+  gl_add_select(c, ~hi, ~lo);
+}
+
+void draw_segment(GLContext* c, ZBufferPoint* a, ZBufferPoint* b) {
+  if (c->depth_test)
+    ZB_line_z(c->zb, a, b);
+  else
+    ZB_line(c->zb, a, b);
+}
+
+// ------------------------------------------------------------------ line clipper
+
+// One plane of the Liang-Barsky clip: narrows [tmin, tmax]; false rejects the line.
+bool clip_line_plane(float den, float num, float* tmin, float* tmax) {
+  if (den > 0) {
+    const float t = num / den;
+    if (t > *tmax) return false;
+    if (t > *tmin) *tmin = t;
+  } else if (den < 0) {
+    const float t = num / den;
+    if (t < *tmin) return false;
+    if (t < *tmax) *tmax = t;
+  } else if (num > 0) {
+    return false;
+  }
+  return true;
+}
+
+void lerp_line_end(GLVertex* q, const GLVertex* p1, const V4& d, const GLVertex* p2, float t) {
+  for (int i = 0; i < 4; i++) q->pc.v[i] = p1->pc.v[i] + d.v[i] * t;
+  for (int i = 0; i < 3; i++) q->color.v[i] = p1->color.v[i] + (p2->color.v[i] - p1->color.v[i]) * t;
+}
+
+// A clipped end lies on or inside the view volume, so its w is positive; float error
+// on huge coordinates is the only way it could not be.
+bool mappable_end(const V4& p) { return p.v[3] > 0.0f && !unmappable(p, 0); }
+
+// ------------------------------------------------------------------ triangle clipper
+
+// Intersection of the edge a->b with one plane, A = -w (kSign < 0) or A = +w: c gets
+// the point, the result is its parameter on the edge. The parameter is held to [0, 1]:
+// with both ends inside the 1.00001 tolerance band it could otherwise extrapolate.
+template <int kAxis, int kSign>
+float clip_plane(V4* c, const V4* a, const V4* b) {
+  V4 d;
+  for (int i = 0; i < 4; i++) d.v[i] = b->v[i] - a->v[i];
+  const float den = kSign < 0 ? d.v[kAxis] + d.v[3] : d.v[3] - d.v[kAxis];
+  float t = 0.0f;
+  if (den != 0.0f) t = (kSign < 0 ? -a->v[kAxis] - a->v[3] : a->v[kAxis] - a->v[3]) / den;
+  t = gl_clamp01(t);
+  for (int i = 0; i < 4; i++)
+    if (i != kAxis) c->v[i] = a->v[i] + t * d.v[i];
+  c->v[kAxis] = kSign < 0 ? -c->v[3] : c->v[3];
+  return t;
+}
+
+using ClipProc = float (*)(V4* c, const V4* a, const V4* b);
+constexpr ClipProc clip_xmin = clip_plane<0, -1>;
+constexpr ClipProc clip_xmax = clip_plane<0, +1>;
+constexpr ClipProc clip_ymin = clip_plane<1, -1>;
+constexpr ClipProc clip_ymax = clip_plane<1, +1>;
+constexpr ClipProc clip_zmin = clip_plane<2, -1>;
+constexpr ClipProc clip_zmax = clip_plane<2, +1>;
+// Indexed by clip-code bit.
+constexpr ClipProc clip_proc[6] = {clip_xmin, clip_xmax, clip_ymin, clip_ymax, clip_zmin, clip_zmax};
+
+// The new vertex where the edge a->b crosses plane clip_bit.
+void clip_edge_vertex(GLContext* c, GLVertex* q, const GLVertex* a, const GLVertex* b, int clip_bit) {
+  const float t = clip_proc[clip_bit](&q->pc, &a->pc, &b->pc);
+  if (c->current_shade_model == GL_SMOOTH) {
+    for (int i = 0; i < 3; i++) q->color.v[i] = a->color.v[i] + t * (b->color.v[i] - a->color.v[i]);
+  } else {
+    for (int i = 0; i < 3; i++) q->color.v[i] = a->color.v[i];
+  }
+  if (c->texture_2d_enabled) {
+    for (int i = 0; i < 2; i++)
+      q->tex_coord.v[i] = a->tex_coord.v[i] + t * (b->tex_coord.v[i] - a->tex_coord.v[i]);
+  }
+  q->clip_code = gl_compute_clip_code(&q->pc);
+  if (q->clip_code == 0) map_to_screen<true>(c, q);
+}
+
+// Clips against the planes from clip_bit on, one per level; the pieces keep the
+// winding of the triangle. A level's two new vertices live on its stack frame.
+void gl_draw_triangle_clip(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2, int clip_bit) {
+  const int co = p0->clip_code | p1->clip_code | p2->clip_code;
+  if (co == 0) {
+    gl_draw_triangle(c, p0, p1, p2);
+    return;
+  }
+  if ((p0->clip_code & p1->clip_code & p2->clip_code) != 0) return;
+
+  while (clip_bit < 6 && (co & (1 << clip_bit)) == 0) clip_bit++;
+  if (clip_bit == 6) return;
+  const int clip_mask = 1 << clip_bit;
+
+  GLVertex tmp1{}, tmp2{};
+  GLVertex* q[3];
+  if (((p0->clip_code ^ p1->clip_code ^ p2->clip_code) & clip_mask) != 0) {
+    // One vertex outside: rotate it first; the rest becomes two triangles whose shared
+    // diagonal is hidden in line and point mode.
+    if (p0->clip_code & clip_mask) {
+      q[0] = p0, q[1] = p1, q[2] = p2;
+    } else if (p1->clip_code & clip_mask) {
+      q[0] = p1, q[1] = p2, q[2] = p0;
+    } else {
+      q[0] = p2, q[1] = p0, q[2] = p1;
+    }
+    clip_edge_vertex(c, &tmp1, q[0], q[1], clip_bit);
+    clip_edge_vertex(c, &tmp2, q[0], q[2], clip_bit);
+
+    tmp1.edge_flag = q[0]->edge_flag;
+    const int edge_flag_tmp = q[2]->edge_flag;
+    q[2]->edge_flag = 0;
+    gl_draw_triangle_clip(c, &tmp1, q[1], q[2], clip_bit + 1);
+
+    tmp2.edge_flag = 1;
+    tmp1.edge_flag = 0;
+    q[2]->edge_flag = edge_flag_tmp;
+    gl_draw_triangle_clip(c, &tmp2, &tmp1, q[2], clip_bit + 1);
+  } else {
+    // Two vertices outside: rotate the inside one first; one triangle is left.
+    if ((p0->clip_code & clip_mask) == 0) {
+      q[0] = p0, q[1] = p1, q[2] = p2;
+    } else if ((p1->clip_code & clip_mask) == 0) {
+      q[0] = p1, q[1] = p2, q[2] = p0;
+    } else {
+      q[0] = p2, q[1] = p0, q[2] = p1;
+    }
+    clip_edge_vertex(c, &tmp1, q[0], q[1], clip_bit);
+    clip_edge_vertex(c, &tmp2, q[0], q[2], clip_bit);
+
+    tmp1.edge_flag = 1;
+    tmp2.edge_flag = q[2]->edge_flag;
+    gl_draw_triangle_clip(c, q[0], &tmp1, &tmp2, clip_bit + 1);
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ interface
+
+void gl_transform_to_viewport(GLContext* c, GLVertex* v) { map_to_screen<false>(c, v); }
+
+int gl_compute_clip_code(const V4* pc) {
+  const int bits = plane_bits(*pc);
+  return unmappable(*pc, bits) ? kAllPlanes : bits;
+}
+
+// Points are not clipped: one outside the view volume is dropped.
+void gl_draw_point(GLContext* c, GLVertex* p0) {
+  if (p0->clip_code != 0) return;
+  if (c->render_mode == GL_SELECT) {
+    const unsigned int z = ~static_cast<unsigned int>(p0->zp.z);
+    gl_add_select(c, z, z);
+  } else {
+    ZB_plot(c->zb, &p0->zp);
+  }
+}
+
+void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
+  const int cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if ((cc1 | cc2) == 0) {
+    if (c->render_mode == GL_SELECT)
+      gl_add_select1(c, p1->zp.z, p2->zp.z, p2->zp.z);
+    else
+      draw_segment(c, &p1->zp, &p2->zp);
+    return;
+  }
+  if ((cc1 & cc2) != 0) return;
+  // An end that cannot be mapped (not finite, or w of 0) makes the whole line void.
+  if (unmappable(p1->pc, plane_bits(p1->pc)) || unmappable(p2->pc, plane_bits(p2->pc))) return;
+
+  const float x1 = p1->pc.v[0], y1 = p1->pc.v[1], z1 = p1->pc.v[2], w1 = p1->pc.v[3];
+  V4 d;
+  for (int i = 0; i < 4; i++) d.v[i] = p2->pc.v[i] - p1->pc.v[i];
+  const float dx = d.v[0], dy = d.v[1], dz = d.v[2], dw = d.v[3];
+
+  float tmin = 0, tmax = 1;
+  if (clip_line_plane(dx + dw, -x1 - w1, &tmin, &tmax) && clip_line_plane(dw - dx, x1 - w1, &tmin, &tmax) &&
+      clip_line_plane(dy + dw, -y1 - w1, &tmin, &tmax) && clip_line_plane(dw - dy, y1 - w1, &tmin, &tmax) &&
+      clip_line_plane(dz + dw, -z1 - w1, &tmin, &tmax) && clip_line_plane(dw - dz, z1 - w1, &tmin, &tmax)) {
+    // No texture coordinate is interpolated: value-initialised, it maps from 0, 0.
+    GLVertex q1{}, q2{};
+    lerp_line_end(&q1, p1, d, p2, tmin);
+    lerp_line_end(&q2, p1, d, p2, tmax);
+    if (!mappable_end(q1.pc) || !mappable_end(q2.pc)) return;
+    map_to_screen<true>(c, &q1);
+    map_to_screen<true>(c, &q2);
+    if (c->render_mode == GL_SELECT)
+      gl_add_select1(c, q1.zp.z, q2.zp.z, q2.zp.z);
+    else
+      draw_segment(c, &q1.zp, &q2.zp);
+  }
+}
+
+void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
+  if ((cc0 | cc1 | cc2) == 0) {
+    // Twice the signed screen area; screen y grows downward, so with the default front
+    // face a counter-clockwise triangle (y up) has a negative area and is a front face.
+    const float norm = static_cast<float>(p1->zp.x - p0->zp.x) * static_cast<float>(p2->zp.y - p0->zp.y) -
+                       static_cast<float>(p2->zp.x - p0->zp.x) * static_cast<float>(p1->zp.y - p0->zp.y);
+    if (norm == 0) return;
+    const bool front = (norm < 0) != (c->current_front_face != 0);
+    if (!c->cull_face_enabled) {
+      (front ? c->draw_triangle_front : c->draw_triangle_back)(c, p0, p1, p2);
+    } else if (c->current_cull_face == GL_BACK) {
+      if (front) c->draw_triangle_front(c, p0, p1, p2);
+    } else if (c->current_cull_face == GL_FRONT) {
+      if (!front) c->draw_triangle_back(c, p0, p1, p2);
+    }
+    return;
+  }
+  if ((cc0 & cc1 & cc2) != 0) return;
+  gl_draw_triangle_clip(c, p0, p1, p2, 0);
+}
+
+// ------------------------------------------------------------------ drawers
+
+void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  gl_add_select1(c, p0->zp.z, p1->zp.z, p2->zp.z);
+}
+
+void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (c->texture_2d_enabled) {
+    // A texture without an image yet draws its triangles untextured.
+    const GLTexture* tex = c->current_texture;
+    void* pixmap = tex != nullptr ? tex->images[0].pixmap : nullptr;
+    if (pixmap != nullptr) {
+      ZB_setTexture(c->zb, static_cast<PIXEL*>(pixmap));
+      ZB_fillTriangleMappingPerspective(c->zb, &p0->zp, &p1->zp, &p2->zp);
+      return;
+    }
+  }
+  if (c->current_shade_model == GL_SMOOTH)
+    ZB_fillTriangleSmooth(c->zb, &p0->zp, &p1->zp, &p2->zp);
+  else
+    ZB_fillTriangleFlat(c->zb, &p0->zp, &p1->zp, &p2->zp);
+}
+
+// The edge that starts at a vertex is drawn when that vertex's flag is set.
+void gl_draw_triangle_line(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (p0->edge_flag) draw_segment(c, &p0->zp, &p1->zp);
+  if (p1->edge_flag) draw_segment(c, &p1->zp, &p2->zp);
+  if (p2->edge_flag) draw_segment(c, &p2->zp, &p0->zp);
+}
+
+void gl_draw_triangle_point(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (p0->edge_flag) ZB_plot(c->zb, &p0->zp);
+  if (p1->edge_flag) ZB_plot(c->zb, &p1->zp);
+  if (p2->edge_flag) ZB_plot(c->zb, &p2->zp);
+}

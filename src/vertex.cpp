@@ -1,11 +1,260 @@
-// Placeholder: this module is not built yet; every entry fails an always-on assertion.
+// The per-vertex half of the renderer: the current attributes, primitive set-up at
+// glBegin, one vertex through transform, clip code, colour, texture coordinate and
+// screen mapping, and the assembly of points, lines and triangles.
+#include <climits>
+#include <cstring>
+
 #include "zgl.h"
 
-void glopColor(GLContext*, GLParam*) { vx_assert(!"glopColor is not built yet"); }
-void glopTexCoord(GLContext*, GLParam*) { vx_assert(!"glopTexCoord is not built yet"); }
-void glopEdgeFlag(GLContext*, GLParam*) { vx_assert(!"glopEdgeFlag is not built yet"); }
-void glopNormal(GLContext*, GLParam*) { vx_assert(!"glopNormal is not built yet"); }
-void glopBegin(GLContext*, GLParam*) { vx_assert(!"glopBegin is not built yet"); }
-void glopVertex(GLContext*, GLParam*) { vx_assert(!"glopVertex is not built yet"); }
-void glopEnd(GLContext*, GLParam*) { vx_assert(!"glopEnd is not built yet"); }
-void gl_eval_viewport(GLContext*) { vx_assert(!"gl_eval_viewport is not built yet"); }
+namespace {
+
+// Only GL_POINTS (0) to GL_POLYGON (9) are assembled.
+constexpr unsigned int kLastPrimitiveType = GL_POLYGON;
+
+// Row i of m times (x, y, z, 1), summed left to right.
+inline float row_point(const M4& m, int i, float x, float y, float z) {
+  return ((m.m[i][0] * x + m.m[i][1] * y) + m.m[i][2] * z) + m.m[i][3];
+}
+
+// Row i of m times the full four-component p.
+inline float row_v4(const M4& m, int i, const V4& p) {
+  return ((m.m[i][0] * p.v[0] + m.m[i][1] * p.v[1]) + m.m[i][2] * p.v[2]) + m.m[i][3] * p.v[3];
+}
+
+// Doubles the vertex buffer. Only polygons get here: every other primitive works in
+// slots 0 to 3. The size is computed wide, so a huge polygon ends with a message
+// instead of an overflowed allocation; the new array starts zeroed.
+void grow_vertex_buffer(GLContext* c, int n) {
+  const size_t old_max = c->vertex_max > 0 ? static_cast<size_t>(c->vertex_max) : 0;
+  const size_t new_max = old_max > 0 ? old_max * 2 : 16;
+  const size_t bytes = new_max * sizeof(GLVertex);
+  GLVertex* fresh = nullptr;
+  if (new_max <= static_cast<size_t>(INT_MAX) && bytes <= static_cast<size_t>(INT_MAX))
+    fresh = static_cast<GLVertex*>(gl_zalloc(static_cast<int>(bytes)));
+  if (fresh == nullptr) gl_fatal_error("unable to allocate GLVertex array.\n");
+  std::memcpy(fresh, c->vertex, static_cast<size_t>(n) * sizeof(GLVertex));
+  gl_free(c->vertex);
+  c->vertex = fresh;
+  c->vertex_max = static_cast<int>(new_max);
+}
+
+// The coordinate step of a vertex: clip coordinates, and for lighting also eye
+// coordinates and the eye-space normal. The given w takes no part.
+void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
+  const float x = v->coord.v[0], y = v->coord.v[1], z = v->coord.v[2];
+  if (c->lighting_enabled) {
+    const M4& mv = *c->matrix_stack_ptr[0];
+    const M4& proj = *c->matrix_stack_ptr[1];
+    for (int i = 0; i < 4; i++) v->ec.v[i] = row_point(mv, i, x, y, z);
+    for (int i = 0; i < 4; i++) v->pc.v[i] = row_v4(proj, i, v->ec);
+
+    // The inverse-transpose's upper 3x3 carries normals into eye space.
+    const M4& inv = c->matrix_model_view_inv;
+    const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
+    for (int i = 0; i < 3; i++) v->normal.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
+    if (c->normalize_enabled) gl_V3_Norm(&v->normal);
+  } else {
+    const M4& m = c->matrix_model_projection;
+    v->pc.v[0] = row_point(m, 0, x, y, z);
+    v->pc.v[1] = row_point(m, 1, x, y, z);
+    v->pc.v[2] = row_point(m, 2, x, y, z);
+    // With a bottom row of (0, 0, 0, w) every vertex has the same clip w.
+    v->pc.v[3] = c->matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+  }
+}
+
+// Parity of the vertex count orients the strip's triangles; a strip too long for an
+// int keeps alternating instead of overflowing.
+int next_vertex_count(int k) { return k == INT_MAX ? INT_MAX - 1 : k + 1; }
+
+// Builds primitives out of the vertex just stored in slot n; returns the next slot.
+int assemble(GLContext* c, int n) {
+  GLVertex* V = c->vertex;
+  const int k = c->vertex_cnt;
+  switch (c->begin_type) {
+    case GL_POINTS:
+      gl_draw_point(c, &V[0]);
+      return 0;
+    case GL_LINES:
+      if (n == 0) return 1;
+      gl_draw_line(c, &V[0], &V[1]);
+      return 0;
+    case GL_LINE_STRIP:
+    case GL_LINE_LOOP:
+      if (n == 0) {
+        V[2] = V[0];  // kept to close the loop
+      } else {
+        gl_draw_line(c, &V[0], &V[1]);
+        V[0] = V[1];
+      }
+      return 1;
+    case GL_TRIANGLES:
+      if (n < 2) return n + 1;
+      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      return 0;
+    case GL_TRIANGLE_STRIP:
+      // Slots 0-2 are a ring; the alternate order keeps every triangle in the
+      // orientation of the first.
+      if (k >= 3) {
+        if (k & 1)
+          gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+        else
+          gl_draw_triangle(c, &V[2], &V[1], &V[0]);
+      }
+      return n == 2 ? 0 : n + 1;
+    case GL_TRIANGLE_FAN:
+      if (n < 2) return n + 1;
+      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      V[1] = V[2];
+      return 2;
+    case GL_QUADS:
+      if (n < 3) return n + 1;
+      // The shared diagonal (V2 to V0 in the first triangle, V0 to V2 in the second)
+      // is hidden in line and point mode.
+      V[2].edge_flag = 0;
+      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      V[2].edge_flag = 1;
+      V[0].edge_flag = 0;
+      gl_draw_triangle(c, &V[0], &V[2], &V[3]);
+      return 0;
+    case GL_QUAD_STRIP:
+      if (n < 3) return n + 1;
+      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      gl_draw_triangle(c, &V[1], &V[3], &V[2]);
+      V[0] = V[2];
+      V[1] = V[3];
+      return 2;
+    default:  // GL_POLYGON: collected for glEnd
+      return n + 1;
+  }
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ attributes
+
+void glopNormal(GLContext* c, GLParam* p) { c->current_normal = gl_V4_New(p[1].f, p[2].f, p[3].f, 0.0f); }
+
+void glopTexCoord(GLContext* c, GLParam* p) {
+  c->current_tex_coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+}
+
+void glopEdgeFlag(GLContext* c, GLParam* p) { c->current_edge_flag = p[1].i; }
+
+void glopColor(GLContext* c, GLParam* p) {
+  c->current_color = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  c->longcurrent_color[0] = p[5].ui;
+  c->longcurrent_color[1] = p[6].ui;
+  c->longcurrent_color[2] = p[7].ui;
+  if (c->color_material_enabled) {
+    GLParam q[7] = {};
+    q[0].op = OP_Material;
+    q[1].i = c->current_color_material_mode;
+    q[2].i = c->current_color_material_type;
+    for (int i = 0; i < 4; i++) q[3 + i].f = p[1 + i].f;
+    glopMaterial(c, q);
+  }
+}
+
+// ------------------------------------------------------------------ primitives
+
+// Scale and translation from normalised device coordinates, in double: x from -1 to
+// +1 lands on xmin to xmin + xsize - 0.5, y from +1 to -1 on ymin (top) to
+// ymin + ysize - 0.5, z from -1 (near) to +1 (far) on 2^30 + 2^13 down to 2^13.
+void gl_eval_viewport(GLContext* c) {
+  GLViewport* v = &c->viewport;
+  const double hx = (v->xsize - 0.5) * 0.5;
+  const double hy = (v->ysize - 0.5) * 0.5;
+  v->scale.v[0] = static_cast<float>(hx);
+  v->trans.v[0] = static_cast<float>(hx + v->xmin);
+  v->scale.v[1] = static_cast<float>((v->ysize - 0.5) * -0.5);
+  v->trans.v[1] = static_cast<float>(hy + v->ymin);
+  v->scale.v[2] = -536870912.0f;  // -2^29
+  v->trans.v[2] = 536879104.0f;   // 2^29 + 2^13
+}
+
+// Everything derived from state is brought up to date here, once per primitive.
+void glopBegin(GLContext* c, GLParam* p) {
+  vx_assert(c->in_begin == 0);
+  c->begin_type = p[1].i;
+  c->vertex_cnt = 0;
+  c->in_begin = 1;
+  c->vertex_n = 0;
+
+  if (c->matrix_model_projection_updated) {
+    // Both derived matrices whatever the lighting, so switching it between
+    // primitives finds the one it needs up to date.
+    M4 inv;
+    gl_M4_Inv(&inv, c->matrix_stack_ptr[0]);
+    gl_M4_Transpose(&c->matrix_model_view_inv, &inv);
+    gl_M4_Mul(&c->matrix_model_projection, c->matrix_stack_ptr[1], c->matrix_stack_ptr[0]);
+    const M4& m = c->matrix_model_projection;
+    c->matrix_model_projection_no_w_transform = m.m[3][0] == 0.0f && m.m[3][1] == 0.0f && m.m[3][2] == 0.0f;
+    c->matrix_model_projection_updated = 0;
+  }
+  c->apply_texture_matrix = !gl_M4_IsId(c->matrix_stack_ptr[2]);
+
+  if (c->viewport.updated) {
+    gl_eval_viewport(c);
+    c->viewport.updated = 0;
+  }
+
+  if (c->render_mode == GL_SELECT) {
+    c->draw_triangle_front = gl_draw_triangle_select;
+    c->draw_triangle_back = gl_draw_triangle_select;
+  } else {
+    auto drawer = [](int mode) -> gl_draw_triangle_func {
+      if (mode == GL_POINT) return gl_draw_triangle_point;
+      if (mode == GL_LINE) return gl_draw_triangle_line;
+      return gl_draw_triangle_fill;
+    };
+    c->draw_triangle_front = drawer(c->polygon_mode_front);
+    c->draw_triangle_back = drawer(c->polygon_mode_back);
+  }
+}
+
+void glopVertex(GLContext* c, GLParam* p) {
+  vx_assert(c->in_begin != 0);
+  c->vertex_cnt = next_vertex_count(c->vertex_cnt);
+  const int n = c->vertex_n;
+  if (n >= c->vertex_max) grow_vertex_buffer(c, n);
+
+  GLVertex* v = &c->vertex[n];
+  v->coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  gl_transform_vertex_coords(c, v);
+  v->clip_code = gl_compute_clip_code(&v->pc);
+
+  if (c->lighting_enabled)
+    gl_shade_vertex(c, v);
+  else
+    v->color = c->current_color;
+
+  if (c->texture_2d_enabled) {
+    if (c->apply_texture_matrix)
+      gl_M4_MulV4(&v->tex_coord, c->matrix_stack_ptr[2], &c->current_tex_coord);
+    else
+      v->tex_coord = c->current_tex_coord;
+  }
+
+  // Only vertices inside the view volume are mapped; the clipper maps the ones it makes.
+  if (v->clip_code == 0) gl_transform_to_viewport(c, v);
+  v->edge_flag = c->current_edge_flag;
+
+  if (static_cast<unsigned int>(c->begin_type) > kLastPrimitiveType)
+    gl_fatal_error("glBegin: type %x not handled\n", static_cast<unsigned int>(c->begin_type));
+  c->vertex_n = assemble(c, n);
+}
+
+void glopEnd(GLContext* c, GLParam*) {
+  vx_assert(c->in_begin == 1);
+  GLVertex* V = c->vertex;
+  if (c->begin_type == GL_LINE_LOOP) {
+    if (c->vertex_cnt > 2) gl_draw_line(c, &V[0], &V[2]);  // last vertex to first
+  } else if (c->begin_type == GL_POLYGON) {
+    // Fanned around vertex 0 in the polygon's own orientation, the last triangle
+    // first. For a polygon the count of slots in use equals the count of vertices.
+    for (int i = c->vertex_n - 1; i >= 2; i--) gl_draw_triangle(c, &V[i], &V[0], &V[i - 1]);
+  }
+  // Any other unfinished primitive is dropped.
+  c->in_begin = 0;
+}
