@@ -1,0 +1,397 @@
+// Triangle scan conversion: one template, expanded once per filler.
+//
+// Formats:
+//   x, y of a point   whole pixels, 0 <= x, y < 2^15 (ZB_open refuses larger frames)
+//   x1, left end      whole pixel; its 16-bit fraction lives in `error` (0 or below
+//                     between rows) and grows by `derror` per row
+//   x2, right end     16.16; grows by `dx2dy2` (16.16) per row
+//   z                 18.14, read as unsigned: the candidate depth is z >> 14, larger nearer
+//   r, g, b           16-bit colour components
+//   s                 texture column in bits 14-21 (14 fraction bits)
+//   t                 texture row in bits 22-29 (22 fraction bits)
+//
+// Overflow budget:
+//   - |dx| < 2^15, so dx * 65536 and x * 65536 fit in int. A right end steps once more
+//     after the last row of a part, where it may leave that range, so x2 steps in uint32.
+//   - Gradients are floats converted to int with saturation. Interpolants, their per-pixel
+//     steps and their per-row steps (dq/dy + dxdy_min * dq/dx) are added in uint32 and wrap:
+//     the same bits as int arithmetic wherever that does not overflow, and defined where
+//     it would (only very thin triangles with large differences get there).
+//   - A candidate depth reaches 2^18 - 1; the stored depth is kept at 65535 at most.
+#ifndef VEXA_ZTRIANGLE_H
+#define VEXA_ZTRIANGLE_H
+
+#include <zbuffer.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "saturate.h"
+#include "zpixel.h"
+
+namespace vexa::tri {
+
+// What a filler interpolates: NI integers (i[0] is always z) and NF floats.
+template <int NI, int NF>
+struct Interpolants {
+  static constexpr int kInts = NI, kFloats = NF;
+  std::array<uint32_t, NI> i{};
+  std::array<float, NF> f{};
+
+  void add(const Interpolants& d) {
+    for (int k = 0; k < NI; ++k) i[k] += d.i[k];
+    for (int k = 0; k < NF; ++k) f[k] += d.f[k];
+  }
+};
+
+inline uint32_t to_fixed(float f) { return static_cast<uint32_t>(gl_float_to_int_sat(f)); }
+
+// The depth test and write shared by every pixel of every filler. A span gives the
+// pixel's z and colour and steps itself to the next pixel.
+template <class Span>
+[[gnu::always_inline]] inline void put_pixel(Span& span, PIXEL* pp, uint16_t* pz) {
+  const uint32_t zz = span.z >> ZB_Z_FRAC_BITS;
+  if (zz >= *pz) {  // equal depths pass: the later triangle wins
+    *pp = span.color();
+    *pz = zb_depth_to_store(zz);
+  }
+  span.step();
+}
+
+// The usual row: n + 1 pixels from pp on, in groups of four, then one at a time.
+template <class Span>
+[[gnu::always_inline]] inline void draw_row_in_fours(Span span, PIXEL* pp, uint16_t* pz, int n) {
+  for (; n > 2; n -= 4, pp += 4, pz += 4) {
+    put_pixel(span, pp, pz);
+    put_pixel(span, pp + 1, pz + 1);
+    put_pixel(span, pp + 2, pz + 2);
+    put_pixel(span, pp + 3, pz + 3);
+  }
+  for (; n >= 0; --n, ++pp, ++pz) put_pixel(span, pp, pz);
+}
+
+// A filler whose rows need more than a span brings its own row routine.
+template <class F>
+concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n,
+                             const typename F::Values& left) { f.row(pp, pz, n, left); };
+
+// The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
+// every interpolant's value there with its two row steps (for the floor and floor + 1).
+template <class V>
+struct LeftEdge {
+  int x1, dxdy_min, dxdy_max, error, derror;
+  V value, step_min, step_max;
+
+  void start(const ZBufferPoint& l1, const ZBufferPoint& l2, const V& at_l1, const V& ddx,
+             const V& ddy) {
+    const int dy = l2.y - l1.y;
+    const int tmp = dy > 0 ? ((l2.x - l1.x) * 65536) / dy : 0;  // 16.16, toward zero
+    x1 = l1.x;
+    dxdy_min = tmp >> 16;  // floor of the slope
+    dxdy_max = dxdy_min + 1;
+    derror = tmp & 0xffff;
+    error = 0;
+    value = at_l1;
+    for (int k = 0; k < V::kInts; ++k) {
+      step_min.i[k] = ddy.i[k] + static_cast<uint32_t>(dxdy_min) * ddx.i[k];
+      step_max.i[k] = step_min.i[k] + ddx.i[k];
+    }
+    for (int k = 0; k < V::kFloats; ++k) {
+      step_min.f[k] = ddy.f[k] + static_cast<float>(dxdy_min) * ddx.f[k];
+      step_max.f[k] = step_min.f[k] + ddx.f[k];
+    }
+  }
+
+  // To the next row: x1 moves by ceil of the slope when the fraction carries.
+  void next_row() {
+    error += derror;
+    if (error > 0) {
+      error -= 65536;
+      x1 += dxdy_max;
+      value.add(step_max);
+    } else {
+      x1 += dxdy_min;
+      value.add(step_min);
+    }
+  }
+};
+
+struct RightEdge {
+  uint32_t x2, dx2dy2;  // 16.16
+
+  void start(const ZBufferPoint& r1, const ZBufferPoint& r2) {
+    const int dy = r2.y - r1.y;
+    dx2dy2 = static_cast<uint32_t>(dy > 0 ? ((r2.x - r1.x) * 65536) / dy : 0);
+    x2 = static_cast<uint32_t>(r1.x) << 16;
+  }
+  int x() const { return static_cast<int32_t>(x2) >> 16; }  // floor
+};
+
+// Fills a triangle with filler F, which provides:
+//   Values                    Interpolants<NI, NF>: what it interpolates
+//   static Values read(p)     their values at a point
+//   bool begin(zb)            first of all; false draws nothing
+//   void prepare(p0, p1, p2)  once the area is known to be non-zero; points sorted by y
+//   void setup(ddx)           with the per-pixel gradients, before the rows
+//   Span span(left)           a row's pixel stepper (see put_pixel), or instead
+//   void row(pp, pz, n, left) its own row routine (HasOwnRow)
+template <class F>
+void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+  using V = typename F::Values;
+  F filler;
+  if (!filler.begin(*zb)) return;
+
+  // Sort by y; strict comparisons keep points of equal y in argument order.
+  if (p1->y < p0->y) std::swap(p0, p1);
+  if (p2->y < p0->y) {
+    ZBufferPoint* last = p2;
+    p2 = p1;
+    p1 = p0;
+    p0 = last;
+  } else if (p2->y < p1->y) {
+    std::swap(p1, p2);
+  }
+
+  // Twice the signed area; its reciprocal scales the edge vectors for the gradients.
+  float fdx1 = static_cast<float>(p1->x - p0->x);
+  float fdy1 = static_cast<float>(p1->y - p0->y);
+  float fdx2 = static_cast<float>(p2->x - p0->x);
+  float fdy2 = static_cast<float>(p2->y - p0->y);
+  float fz = fdx1 * fdy2 - fdx2 * fdy1;
+  if (fz == 0.0f) return;  // the points lie on one line
+  fz = 1.0f / fz;
+  fdx1 *= fz;
+  fdy1 *= fz;
+  fdx2 *= fz;
+  fdy2 *= fz;
+
+  filler.prepare(p0, p1, p2);
+  const V v0 = F::read(*p0), v1 = F::read(*p1), v2 = F::read(*p2);
+  V ddx, ddy;
+  for (int k = 0; k < V::kInts; ++k) {
+    const float d1 = static_cast<float>(static_cast<int32_t>(v1.i[k] - v0.i[k]));
+    const float d2 = static_cast<float>(static_cast<int32_t>(v2.i[k] - v0.i[k]));
+    ddx.i[k] = to_fixed(fdy2 * d1 - fdy1 * d2);
+    ddy.i[k] = to_fixed(fdx1 * d2 - fdx2 * d1);
+  }
+  for (int k = 0; k < V::kFloats; ++k) {
+    const float d1 = v1.f[k] - v0.f[k];
+    const float d2 = v2.f[k] - v0.f[k];
+    ddx.f[k] = fdy2 * d1 - fdy1 * d2;
+    ddy.f[k] = fdx1 * d2 - fdx2 * d1;
+  }
+  filler.setup(ddx);
+
+  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * zb->linesize;
+  uint16_t* zrow = zb->zbuf + p0->y * zb->xsize;
+  LeftEdge<V> left;
+  RightEdge right;
+
+  const auto draw_rows = [&](int nb_lines) {
+    for (; nb_lines > 0; --nb_lines) {
+      const int n = right.x() - left.x1;
+      if (n >= 0) {
+        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
+        uint16_t* pz = zrow + left.x1;
+        if constexpr (HasOwnRow<F>)
+          filler.row(pp, pz, n, left.value);
+        else
+          draw_row_in_fours(filler.span(left.value), pp, pz, n);
+      }
+      left.next_row();
+      right.x2 += right.dx2dy2;
+      prow += zb->linesize;
+      zrow += zb->xsize;
+    }
+  };
+
+  // Upper part, rows p0.y to p1.y - 1: the long edge p0-p2 is on the left when p1 lies to
+  // its right (fz > 0). Lower part, rows p1.y to p2.y: only the short edge changes.
+  if (fz > 0) {
+    left.start(*p0, *p2, v0, ddx, ddy);
+    right.start(*p0, *p1);
+  } else {
+    left.start(*p0, *p1, v0, ddx, ddy);
+    right.start(*p0, *p2);
+  }
+  draw_rows(p1->y - p0->y);
+  if (fz > 0)
+    right.start(*p1, *p2);
+  else
+    left.start(*p1, *p2, v1, ddx, ddy);
+  draw_rows(p2->y - p1->y + 1);
+}
+
+// ---- The four fillers -------------------------------------------------------------
+
+inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z); }
+
+// One colour, from the point that sorts last.
+struct Flat {
+  using Values = Interpolants<1, 0>;
+  struct Span {
+    uint32_t z, dz;
+    PIXEL c;
+    PIXEL color() const { return c; }
+    void step() { z += dz; }
+  };
+  PIXEL color = 0;
+  uint32_t dzdx = 0;
+
+  static Values read(const ZBufferPoint& p) { return {{z_of(p)}, {}}; }
+  bool begin(const ZBuffer&) { return true; }
+  void prepare(const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint* p2) {
+    color = zb_rgb_to_pixel(p2->r, p2->g, p2->b);
+  }
+  void setup(const Values& ddx) { dzdx = ddx.i[0]; }
+  Span span(const Values& left) const { return {left.i[0], dzdx, color}; }
+};
+
+// Gouraud colour, all three components stepped by one addition on a packed word:
+//   bits 31-22 red (16-bit red's bits 6-15), 21 guard, 20-12 blue (bits 7-15),
+//   11 guard, 10-0 green (bits 5-15).
+// Clearing the guard bits after each step keeps a carry (or, for a negative step, the
+// wrap) of one field out of the next, so each field wraps within its own width.
+struct Smooth {
+  using Values = Interpolants<4, 0>;  // z, r, g, b
+  static constexpr uint32_t kGuards = 0xffdff7ffu;
+  static constexpr uint32_t kPixelBits = 0xf81f07e0u;  // top 5 red, 5 blue, 6 green
+  struct Span {
+    uint32_t z, dz, rgb, drgb;
+    PIXEL color() const {
+      const uint32_t c = rgb & kPixelBits;
+      return static_cast<PIXEL>(c | (c >> 16));  // red to 15-11, blue to 4-0
+    }
+    void step() {
+      z += dz;
+      rgb = (rgb + drgb) & kGuards;
+    }
+  };
+  uint32_t dzdx = 0, drgbdx = 0;
+
+  static Values read(const ZBufferPoint& p) {
+    return {{z_of(p), static_cast<uint32_t>(p.r), static_cast<uint32_t>(p.g),
+             static_cast<uint32_t>(p.b)},
+            {}};
+  }
+  bool begin(const ZBuffer&) { return true; }
+  void prepare(const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint*) {}
+  void setup(const Values& ddx) {
+    dzdx = ddx.i[0];
+    // Divisions truncate toward zero (not a shift) for negative gradients.
+    const auto dr = static_cast<uint32_t>(static_cast<int32_t>(ddx.i[1]) / 64);
+    const auto dg = static_cast<uint32_t>(static_cast<int32_t>(ddx.i[2]) / 32);
+    const auto db = static_cast<uint32_t>(static_cast<int32_t>(ddx.i[3]) / 128);
+    drgbdx = (dr << 22) | (dg & 0x7ffu) | ((db << 12) & 0x1ff000u);
+  }
+  Span span(const Values& left) const {
+    const uint32_t rgb = ((left.i[1] << 16) & 0xffc00000u) | ((left.i[2] >> 5) & 0x7ffu) |
+                         ((left.i[3] << 5) & 0x1ff000u);
+    return {left.i[0], dzdx, rgb, drgbdx};
+  }
+};
+
+// A texel of the 256 x 256 texture: row from bits 22-29 of t, column from bits 14-21 of s,
+// so coordinates beyond the usual range repeat the texture and every read lies inside it.
+struct TextureSpan {
+  uint32_t z, dz, s, ds, t, dt;
+  const PIXEL* texture;
+  PIXEL color() const { return texture[((t & 0x3fc00000u) | (s & 0x3fc000u)) >> 14]; }
+  void step() {
+    z += dz;
+    s += ds;
+    t += dt;
+  }
+};
+
+// Both texture fillers draw nothing without a texture.
+struct TextureBase {
+  const PIXEL* texture = nullptr;
+  bool begin(const ZBuffer& zb) {
+    texture = zb.current_texture;
+    return texture != nullptr;
+  }
+};
+
+// Texture coordinates interpolated linearly on the screen.
+struct Mapping : TextureBase {
+  using Values = Interpolants<3, 0>;  // z, s, t
+  uint32_t dzdx = 0, dsdx = 0, dtdx = 0;
+
+  static Values read(const ZBufferPoint& p) {
+    return {{z_of(p), static_cast<uint32_t>(p.s), static_cast<uint32_t>(p.t)}, {}};
+  }
+  void prepare(const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint*) {}
+  void setup(const Values& ddx) {
+    dzdx = ddx.i[0];
+    dsdx = ddx.i[1];
+    dtdx = ddx.i[2];
+  }
+  TextureSpan span(const Values& left) const {
+    return {left.i[0], dzdx, left.i[1], dsdx, left.i[2], dtdx, texture};
+  }
+};
+
+// Texture coordinates corrected for perspective: s*z and t*z interpolate linearly, and
+// s, t are recovered by one division per block of 8 pixels (and once for the tail),
+// stepping linearly in between.
+struct MappingPerspective : TextureBase {
+  using Values = Interpolants<1, 2>;  // z; s*z, t*z
+  uint32_t dzdx = 0;
+  float fdzdx = 0, fndzdx = 0, dszdx = 0, dtzdx = 0, ndszdx = 0, ndtzdx = 0;
+
+  static Values read(const ZBufferPoint& p) { return {{z_of(p)}, {p.sz, p.tz}}; }
+  // The points keep s*z and t*z for the caller.
+  static void store_products(ZBufferPoint* p) {
+    const auto z = static_cast<float>(z_of(*p));
+    p->sz = static_cast<float>(p->s) * z;
+    p->tz = static_cast<float>(p->t) * z;
+  }
+  void prepare(ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+    store_products(p0);
+    store_products(p1);
+    store_products(p2);
+  }
+  void setup(const Values& ddx) {
+    dzdx = ddx.i[0];
+    fdzdx = static_cast<float>(static_cast<int32_t>(dzdx));
+    fndzdx = 8 * fdzdx;
+    dszdx = ddx.f[0];
+    dtzdx = ddx.f[1];
+    ndszdx = 8 * dszdx;
+    ndtzdx = 8 * dtzdx;
+  }
+  // A row depth of 0 has no reciprocal; s and t are then taken as 0.
+  static float reciprocal(float fz) { return fz != 0.0f ? 1.0f / fz : 0.0f; }
+
+  void row(PIXEL* pp, uint16_t* pz, int n, const Values& left) const {
+    TextureSpan span{left.i[0], dzdx, 0, 0, 0, 0, texture};
+    float fz = static_cast<float>(left.i[0]);  // the row's own float depth
+    float zinv = reciprocal(fz);
+    float sz = left.f[0], tz = left.f[1];
+    for (;;) {
+      // Exact s, t at the block's first pixel, and their derivatives there.
+      const float ss = sz * zinv, tt = tz * zinv;
+      span.s = to_fixed(ss);
+      span.t = to_fixed(tt);
+      span.ds = to_fixed((dszdx - fdzdx * ss) * zinv);
+      span.dt = to_fixed((dtzdx - fdzdx * tt) * zinv);
+      if (n <= 6) break;  // fewer than 8 pixels left
+      for (int k = 0; k < 8; ++k) put_pixel(span, pp + k, pz + k);
+      pp += 8;
+      pz += 8;
+      fz += fndzdx;
+      zinv = reciprocal(fz);
+      sz += ndszdx;
+      tz += ndtzdx;
+      n -= 8;
+    }
+    for (; n >= 0; --n, ++pp, ++pz) put_pixel(span, pp, pz);
+  }
+};
+
+}  // namespace vexa::tri
+
+#endif
