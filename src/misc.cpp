@@ -35,13 +35,19 @@ void glopViewport(GLContext* c, GLParam* p) {
   if (x == vp.xmin && y == vp.ymin && width == vp.xsize && height == vp.ysize) return;
 
   // The edges in 64 bits: x + width can overflow int.
-  int xsize_req = edge_for_hook(int64_t{x} + width);
-  int ysize_req = edge_for_hook(int64_t{y} + height);
-  if (c->gl_resize_viewport && c->gl_resize_viewport(c, &xsize_req, &ysize_req) != 0)
-    gl_fatal_error("glViewport: error while resizing display");
+  int64_t right = int64_t{x} + width;
+  int64_t bottom = int64_t{y} + height;
+  if (c->gl_resize_viewport) {
+    int xsize_req = edge_for_hook(right);
+    int ysize_req = edge_for_hook(bottom);
+    if (c->gl_resize_viewport(c, &xsize_req, &ysize_req) != 0)
+      gl_fatal_error("glViewport: error while resizing display");
+    right = xsize_req;
+    bottom = ysize_req;
+  }
 
-  const int64_t w = int64_t{xsize_req} - x;
-  const int64_t h = int64_t{ysize_req} - y;
+  const int64_t w = right - x;
+  const int64_t h = bottom - y;
   if (w < 1 || h < 1) gl_fatal_error("glViewport: size too small");
 
   // The rasterizers write wherever the mapped points fall, so the viewport must lie
