@@ -120,8 +120,9 @@ void lerp_line_end(GLVertex* q, const GLVertex* p1, const V4& d, const GLVertex*
   for (int i = 0; i < 3; i++) q->color.v[i] = p1->color.v[i] + (p2->color.v[i] - p1->color.v[i]) * t;
 }
 
-// A clipped end lies on or inside the view volume, so its w is positive; float error
-// on huge coordinates is the only way it could not be.
+// A clipped end of a line between valid points has a positive w. An end that cannot be
+// mapped (not finite, or w of 0) leaves a clipped end that is not finite or lies at
+// (0, 0, 0, 0), and such a line is dropped whole.
 bool mappable_end(const V4& p) { return p.v[3] > 0.0f && !unmappable(p, 0); }
 
 // ------------------------------------------------------------------ triangle clipper
@@ -257,8 +258,6 @@ void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
     return;
   }
   if ((cc1 & cc2) != 0) return;
-  // An end that cannot be mapped (not finite, or w of 0) makes the whole line void.
-  if (unmappable(p1->pc, plane_bits(p1->pc)) || unmappable(p2->pc, plane_bits(p2->pc))) return;
 
   const float x1 = p1->pc.v[0], y1 = p1->pc.v[1], z1 = p1->pc.v[2], w1 = p1->pc.v[3];
   V4 d;
