@@ -47,6 +47,9 @@ bool allocate_buffers(ZBuffer* zb, void* frame_buffer) {
   return true;
 }
 
+// Destinations may have any alignment.
+void store32(unsigned char* dst, uint32_t word) { std::memcpy(dst, &word, 4); }
+
 // Two source pixels as one word, the first in the low half, read as 16-bit cells: the
 // caller's pixel buffer may be only 2-byte aligned.
 uint32_t load_pair(const PIXEL* src) {
@@ -68,8 +71,10 @@ Xrgb to_xrgb(uint32_t v) {
 void put_group_xrgb32(const PIXEL* src, unsigned char* dst) {
   const Xrgb a = to_xrgb(load_pair(src));
   const Xrgb b = to_xrgb(load_pair(src + 2));
-  const uint32_t words[4] = {a.first, a.second, b.first, b.second};
-  std::memcpy(dst, words, sizeof words);
+  store32(dst, a.first);
+  store32(dst + 4, a.second);
+  store32(dst + 8, b.first);
+  store32(dst + 12, b.second);
 }
 
 // One group of four pixels as twelve bytes: each pixel's 0x00RRGGBB without its top byte,
@@ -78,17 +83,15 @@ void put_group_xrgb32(const PIXEL* src, unsigned char* dst) {
 void put_group_rgb24(const PIXEL* src, unsigned char* dst) {
   const Xrgb a = to_xrgb(load_pair(src));
   const Xrgb b = to_xrgb(load_pair(src + 2));
-  uint32_t words[3];
   if constexpr (std::endian::native == std::endian::little) {
-    words[0] = a.first | (a.second << 24);           // B0 G0 R0 B1
-    words[1] = (a.second >> 8) | (b.first << 16);    // G1 R1 B2 G2
-    words[2] = (b.first >> 16) | (b.second << 8);    // R2 B3 G3 R3
+    store32(dst, a.first | (a.second << 24));           // B0 G0 R0 B1
+    store32(dst + 4, (a.second >> 8) | (b.first << 16));  // G1 R1 B2 G2
+    store32(dst + 8, (b.first >> 16) | (b.second << 8));  // R2 B3 G3 R3
   } else {
-    words[0] = (a.first << 8) | (a.second >> 16);    // R0 G0 B0 R1
-    words[1] = (a.second << 16) | (b.first >> 8);    // G1 B1 R2 G2
-    words[2] = (b.first << 24) | b.second;           // B2 R3 G3 B3
+    store32(dst, (a.first << 8) | (a.second >> 16));      // R0 G0 B0 R1
+    store32(dst + 4, (a.second << 16) | (b.first >> 8));  // G1 B1 R2 G2
+    store32(dst + 8, (b.first << 24) | b.second);         // B2 R3 G3 B3
   }
-  std::memcpy(dst, words, sizeof words);
 }
 
 // Converts the frame row by row in groups of four pixels; a width that is not a multiple
