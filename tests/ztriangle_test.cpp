@@ -124,6 +124,12 @@ class Triangle : public ::testing::Test {
   }
   void fill(Filler f, ZBufferPoint a, ZBufferPoint b, ZBufferPoint c) { f(frame.zb(), &a, &b, &c); }
   std::string covered() { return picture(depth_coverage(frame, kW, kH)); }
+  // The covered pixels of the top-left 5 x 5 corner.
+  std::string corner() {
+    std::string s;
+    for (const auto& row : depth_coverage(frame, 5, 5)) s += row + "\n";
+    return s;
+  }
 };
 
 TEST_F(Triangle, PointsOnOneLineDrawNothing) {
@@ -137,8 +143,7 @@ TEST_F(Triangle, PointsOnOneLineDrawNothing) {
   for (const auto& fl : kFillers)
     for (const auto& c : cases) {
       fill(fl.fill, c[0], c[1], c[2]);
-      ASSERT_TRUE(std::all_of(covered().begin(), covered().end(), [](char ch) { return ch != '#'; }))
-          << fl.name;
+      ASSERT_EQ(covered().find('#'), std::string::npos) << fl.name;
     }
   EXPECT_TRUE(frame.untouched_outside());
 }
@@ -160,15 +165,11 @@ TEST_F(Triangle, HorizontalTopAndBottom) {
   for (const auto& fl : kFillers) {
     frame.clear();
     fill(fl.fill, pt(0, 0), pt(4, 0), pt(0, 4));  // empty upper part
-    std::string got;
-    for (int y = 0; y < 5; ++y) got += covered().substr(y * (kW + 1), 5) + "\n";
-    EXPECT_EQ(got, top) << fl.name;
+    EXPECT_EQ(corner(), top) << fl.name;
 
     frame.clear();
     fill(fl.fill, pt(2, 0), pt(0, 4), pt(4, 4));  // lower part of one row, new edge flat
-    got.clear();
-    for (int y = 0; y < 5; ++y) got += covered().substr(y * (kW + 1), 5) + "\n";
-    EXPECT_EQ(got, bottom) << fl.name;
+    EXPECT_EQ(corner(), bottom) << fl.name;
   }
 }
 
