@@ -1,6 +1,7 @@
 // The programming interface: each call encodes one command in a zero-filled array of
 // exactly its cells on the stack and submits it. Nothing here reads the context.
 #include <array>
+#include <initializer_list>
 
 #include "zgl.h"
 
@@ -20,33 +21,31 @@ void submit(std::array<GLParam, N>& p) {
   gl_add_op(p.data());
 }
 
+// The common layout: integer cells first, then `count` float values; the cells after
+// them stay float zeros.
 template <int Op>
-void submit_float_command(float a, float b, float c, float d) {
+void submit_ints_floats(std::initializer_list<int> ints, const float* values, int count) {
   auto p = command<Op>();
-  p[1].f = a;
-  p[2].f = b;
-  p[3].f = c;
-  p[4].f = d;
+  size_t cell = 1;
+  for (int v : ints) p[cell++].i = v;
+  for (int k = 0; k < count; k++) p[cell++].f = values[k];
   submit(p);
 }
 
 template <int Op>
-void submit_int_command(int value) {
-  auto p = command<Op>();
-  p[1].i = value;
-  submit(p);
+void submit_ints(std::initializer_list<int> ints) {
+  submit_ints_floats<Op>(ints, nullptr, 0);
 }
 
 template <int Op>
-void submit_empty_command() {
-  auto p = command<Op>();
-  submit(p);
+void submit_floats(std::initializer_list<float> floats) {
+  submit_ints_floats<Op>({}, floats.begin(), static_cast<int>(floats.size()));
 }
 
 template <int Op>
-void submit_matrix(const float* m) {
+void submit_unsigned(unsigned int value) {
   auto p = command<Op>();
-  for (int i = 0; i < 16; i++) p[i + 1].f = m[i];
+  p[1].ui = value;
   submit(p);
 }
 
@@ -75,17 +74,13 @@ int light_model_value_count(int pname) {
 
 // ---------------------------------------------------------------- vertex attributes
 
-void glVertex4f(float x, float y, float z, float w) { submit_float_command<OP_Vertex>(x, y, z, w); }
+void glVertex4f(float x, float y, float z, float w) { submit_floats<OP_Vertex>({x, y, z, w}); }
 void glVertex2f(float x, float y) { glVertex4f(x, y, 0, 1); }
 void glVertex3f(float x, float y, float z) { glVertex4f(x, y, z, 1); }
 void glVertex3fv(float* v) { glVertex4f(v[0], v[1], v[2], 1); }
 
 void glNormal3f(float x, float y, float z) {
-  auto p = command<OP_Normal>();
-  p[1].f = x;
-  p[2].f = y;
-  p[3].f = z;
-  submit(p);
+  submit_floats<OP_Normal>({x, y, z});
 }
 void glNormal3fv(float* v) { glNormal3f(v[0], v[1], v[2]); }
 
@@ -106,53 +101,41 @@ void glColor3f(float r, float g, float b) { glColor4f(r, g, b, 1); }
 void glColor3fv(float* v) { glColor4f(v[0], v[1], v[2], 1); }
 
 void glTexCoord4f(float s, float t, float r, float q) {
-  submit_float_command<OP_TexCoord>(s, t, r, q);
+  submit_floats<OP_TexCoord>({s, t, r, q});
 }
 void glTexCoord2f(float s, float t) { glTexCoord4f(s, t, 0, 1); }
 void glTexCoord2fv(float* v) { glTexCoord4f(v[0], v[1], 0, 1); }
 
-void glEdgeFlag(int flag) { submit_int_command<OP_EdgeFlag>(flag); }
+void glEdgeFlag(int flag) { submit_ints<OP_EdgeFlag>({flag}); }
 
 // ---------------------------------------------------------------- state
 
 void glShadeModel(int mode) {
   vx_assert(mode == GL_FLAT || mode == GL_SMOOTH);
-  submit_int_command<OP_ShadeModel>(mode);
+  submit_ints<OP_ShadeModel>({mode});
 }
 
 void glCullFace(int mode) {
   vx_assert(mode == GL_BACK || mode == GL_FRONT || mode == GL_FRONT_AND_BACK);
-  submit_int_command<OP_CullFace>(mode);
+  submit_ints<OP_CullFace>({mode});
 }
 
 void glFrontFace(int mode) {
   vx_assert(mode == GL_CCW || mode == GL_CW);
-  submit_int_command<OP_FrontFace>(mode == GL_CW ? 1 : 0);
+  submit_ints<OP_FrontFace>({mode == GL_CW ? 1 : 0});
 }
 
 void glPolygonMode(int face, int mode) {
   vx_assert(face == GL_BACK || face == GL_FRONT || face == GL_FRONT_AND_BACK);
   vx_assert(mode == GL_POINT || mode == GL_LINE || mode==GL_FILL);
-  auto p = command<OP_PolygonMode>();
-  p[1].i = face;
-  p[2].i = mode;
-  submit(p);
+  submit_ints<OP_PolygonMode>({face, mode});
 }
 
-static void enable_disable(int cap, int value) {
-  auto p = command<OP_EnableDisable>();
-  p[1].i = cap;
-  p[2].i = value;
-  submit(p);
-}
-void glEnable(int cap) { enable_disable(cap, 1); }
-void glDisable(int cap) { enable_disable(cap, 0); }
+void glEnable(int cap) { submit_ints<OP_EnableDisable>({cap, 1}); }
+void glDisable(int cap) { submit_ints<OP_EnableDisable>({cap, 0}); }
 
 void glHint(int target, int mode) {
-  auto p = command<OP_Hint>();
-  p[1].i = target;
-  p[2].i = mode;
-  submit(p);
+  submit_ints<OP_Hint>({target, mode});
 }
 
 // Polygon offset has no effect on drawing, so nothing is submitted.
@@ -163,57 +146,40 @@ void glFlush() {}
 
 // ---------------------------------------------------------------- primitives
 
-void glBegin(int mode) { submit_int_command<OP_Begin>(mode); }
-void glEnd() { submit_empty_command<OP_End>(); }
+void glBegin(int mode) { submit_ints<OP_Begin>({mode}); }
+void glEnd() { submit_ints<OP_End>({}); }
 
 // ---------------------------------------------------------------- matrices
 
-void glMatrixMode(int mode) { submit_int_command<OP_MatrixMode>(mode); }
-void glLoadMatrixf(const float* m) { submit_matrix<OP_LoadMatrix>(m); }
-void glLoadIdentity() { submit_empty_command<OP_LoadIdentity>(); }
-void glMultMatrixf(const float* m) { submit_matrix<OP_MultMatrix>(m); }
-void glPushMatrix() { submit_empty_command<OP_PushMatrix>(); }
-void glPopMatrix() { submit_empty_command<OP_PopMatrix>(); }
+void glMatrixMode(int mode) { submit_ints<OP_MatrixMode>({mode}); }
+void glLoadMatrixf(const float* m) { submit_ints_floats<OP_LoadMatrix>({}, m, 16); }
+void glLoadIdentity() { submit_ints<OP_LoadIdentity>({}); }
+void glMultMatrixf(const float* m) { submit_ints_floats<OP_MultMatrix>({}, m, 16); }
+void glPushMatrix() { submit_ints<OP_PushMatrix>({}); }
+void glPopMatrix() { submit_ints<OP_PopMatrix>({}); }
 
 void glRotatef(float angle, float x, float y, float z) {
-  submit_float_command<OP_Rotate>(angle, x, y, z);
+  submit_floats<OP_Rotate>({angle, x, y, z});
 }
 
 void glTranslatef(float x, float y, float z) {
-  auto p = command<OP_Translate>();
-  p[1].f = x;
-  p[2].f = y;
-  p[3].f = z;
-  submit(p);
+  submit_floats<OP_Translate>({x, y, z});
 }
 
 void glScalef(float x, float y, float z) {
-  auto p = command<OP_Scale>();
-  p[1].f = x;
-  p[2].f = y;
-  p[3].f = z;
-  submit(p);
+  submit_floats<OP_Scale>({x, y, z});
 }
 
 void glViewport(int x, int y, int width, int height) {
-  auto p = command<OP_Viewport>();
-  p[1].i = x;
-  p[2].i = y;
-  p[3].i = width;
-  p[4].i = height;
-  submit(p);
+  submit_ints<OP_Viewport>({x, y, width, height});
 }
 
 void glFrustum(double left, double right, double bottom, double top, double near_val,
                double far_val) {
-  auto p = command<OP_Frustum>();
-  p[1].f = static_cast<float>(left);
-  p[2].f = static_cast<float>(right);
-  p[3].f = static_cast<float>(bottom);
-  p[4].f = static_cast<float>(top);
-  p[5].f = static_cast<float>(near_val);
-  p[6].f = static_cast<float>(far_val);
-  submit(p);
+  // each value narrowed to the nearest float
+  submit_floats<OP_Frustum>({static_cast<float>(left), static_cast<float>(right),
+                             static_cast<float>(bottom), static_cast<float>(top),
+                             static_cast<float>(near_val), static_cast<float>(far_val)});
 }
 
 // ---------------------------------------------------------------- lighting
@@ -221,71 +187,42 @@ void glFrustum(double left, double right, double bottom, double top, double near
 // Shininess has one value (v may point at a single float); the others have four.
 void glMaterialfv(int mode, int type, float* v) {
   vx_assert(mode == GL_FRONT || mode == GL_BACK || mode==GL_FRONT_AND_BACK);
-  auto p = command<OP_Material>();
-  p[1].i = mode;
-  p[2].i = type;
-  const int count = type == GL_SHININESS ? 1 : 4;
-  for (int i = 0; i < count; i++) p[3 + i].f = v[i];
-  submit(p);
+  submit_ints_floats<OP_Material>({mode, type}, v, type == GL_SHININESS ? 1 : 4);
 }
 
 void glMaterialf(int mode, int type, float v) {
-  auto p = command<OP_Material>();
-  p[1].i = mode;
-  p[2].i = type;
-  p[3].f = v;
-  submit(p);
+  submit_ints_floats<OP_Material>({mode, type}, &v, 1);
 }
 
 void glColorMaterial(int mode, int type) {
-  auto p = command<OP_ColorMaterial>();
-  p[1].i = mode;
-  p[2].i = type;
-  submit(p);
+  submit_ints<OP_ColorMaterial>({mode, type});
 }
 
 void glLightfv(int light, int type, float* v) {
-  auto p = command<OP_Light>();
-  p[1].i = light;
-  p[2].i = type;
-  const int count = light_value_count(type);
-  for (int i = 0; i < count; i++) p[3 + i].f = v[i];
-  submit(p);
+  submit_ints_floats<OP_Light>({light, type}, v, light_value_count(type));
 }
 
 void glLightf(int light, int type, float v) {
-  auto p = command<OP_Light>();
-  p[1].i = light;
-  p[2].i = type;
-  p[3].f = v;
-  submit(p);
+  submit_ints_floats<OP_Light>({light, type}, &v, 1);
 }
 
 void glLightModeli(int pname, int param) {
-  auto p = command<OP_LightModel>();
-  p[1].i = pname;
-  p[2].f = static_cast<float>(param);
-  submit(p);
+  const float value = static_cast<float>(param);
+  submit_ints_floats<OP_LightModel>({pname}, &value, 1);
 }
 
 void glLightModelfv(int pname, float* param) {
-  auto p = command<OP_LightModel>();
-  p[1].i = pname;
-  const int count = light_model_value_count(pname);
-  for (int i = 0; i < count; i++) p[2 + i].f = param[i];
-  submit(p);
+  submit_ints_floats<OP_LightModel>({pname}, param, light_model_value_count(pname));
 }
 
 // ---------------------------------------------------------------- clearing
 
-void glClear(int mask) { submit_int_command<OP_Clear>(mask); }
+void glClear(int mask) { submit_ints<OP_Clear>({mask}); }
 void glClearColor(float r, float g, float b, float a) {
-  submit_float_command<OP_ClearColor>(r, g, b, a);
+  submit_floats<OP_ClearColor>({r, g, b, a});
 }
 void glClearDepth(double depth) {
-  auto p = command<OP_ClearDepth>();
-  p[1].f = static_cast<float>(depth);
-  submit(p);
+  submit_floats<OP_ClearDepth>({static_cast<float>(depth)});
 }
 
 // ---------------------------------------------------------------- textures
@@ -307,53 +244,33 @@ void glTexImage2D(int target, int level, int components, int width, int height, 
 }
 
 void glBindTexture(int target, int texture) {
-  auto p = command<OP_BindTexture>();
-  p[1].i = target;
-  p[2].i = texture;
-  submit(p);
+  submit_ints<OP_BindTexture>({target, texture});
 }
 
-template <int Op>
-static void texture_setting(int target, int pname, int param) {
-  auto p = command<Op>();  // cells 4 to 7 stay float zeros
-  p[1].i = target;
-  p[2].i = pname;
-  p[3].i = param;
-  submit(p);
-}
 void glTexEnvi(int target, int pname, int param) {
-  texture_setting<OP_TexEnv>(target, pname, param);
+  submit_ints<OP_TexEnv>({target, pname, param})  /* four float zeros follow */;
 }
 void glTexParameteri(int target, int pname, int param) {
-  texture_setting<OP_TexParameter>(target, pname, param);
+  submit_ints<OP_TexParameter>({target, pname, param})  /* four float zeros follow */;
 }
 
 void glPixelStorei(int pname, int param) {
-  auto p = command<OP_PixelStore>();
-  p[1].i = pname;
-  p[2].i = param;
-  submit(p);
+  submit_ints<OP_PixelStore>({pname, param});
 }
 
 // ---------------------------------------------------------------- selection names
 
-void glInitNames() { submit_empty_command<OP_InitNames>(); }
+void glInitNames() { submit_ints<OP_InitNames>({}); }
 void glPushName(unsigned int name) {
-  auto p = command<OP_PushName>();
-  p[1].ui = name;
-  submit(p);
+  submit_unsigned<OP_PushName>(name);
 }
-void glPopName() { submit_empty_command<OP_PopName>(); }
+void glPopName() { submit_ints<OP_PopName>({}); }
 void glLoadName(unsigned int name) {
-  auto p = command<OP_LoadName>();
-  p[1].ui = name;
-  submit(p);
+  submit_unsigned<OP_LoadName>(name);
 }
 
 // ---------------------------------------------------------------- display lists
 
 void glCallList(unsigned int list) {
-  auto p = command<OP_CallList>();
-  p[1].ui = list;
-  submit(p);
+  submit_unsigned<OP_CallList>(list);
 }
