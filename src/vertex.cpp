@@ -39,27 +39,31 @@ void grow_vertex_buffer(GLContext* c, int n) {
 }
 
 // The coordinate step of a vertex: clip coordinates, and for lighting also eye
-// coordinates and the eye-space normal. The given w takes no part.
+// coordinates and the eye-space normal. The given w takes no part. Results go through
+// locals: a store into the vertex could alias a matrix and force every element to be
+// read again.
 void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
   const float x = v->coord.v[0], y = v->coord.v[1], z = v->coord.v[2];
   if (c->lighting_enabled) {
     const M4& mv = *c->matrix_stack_ptr[0];
     const M4& proj = *c->matrix_stack_ptr[1];
-    for (int i = 0; i < 4; i++) v->ec.v[i] = row_point(mv, i, x, y, z);
-    for (int i = 0; i < 4; i++) v->pc.v[i] = row_v4(proj, i, v->ec);
+    const V4 ec{{row_point(mv, 0, x, y, z), row_point(mv, 1, x, y, z), row_point(mv, 2, x, y, z),
+                 row_point(mv, 3, x, y, z)}};
+    v->ec = ec;
+    v->pc = V4{{row_v4(proj, 0, ec), row_v4(proj, 1, ec), row_v4(proj, 2, ec), row_v4(proj, 3, ec)}};
 
     // The inverse-transpose's upper 3x3 carries normals into eye space.
     const M4& inv = c->matrix_model_view_inv;
     const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
-    for (int i = 0; i < 3; i++) v->normal.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
+    V3 n;
+    for (int i = 0; i < 3; i++) n.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
+    v->normal = n;
     if (c->normalize_enabled) gl_V3_Norm(&v->normal);
   } else {
     const M4& m = c->matrix_model_projection;
-    v->pc.v[0] = row_point(m, 0, x, y, z);
-    v->pc.v[1] = row_point(m, 1, x, y, z);
-    v->pc.v[2] = row_point(m, 2, x, y, z);
     // With a bottom row of (0, 0, 0, w) every vertex has the same clip w.
-    v->pc.v[3] = c->matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+    const float w = c->matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
+    v->pc = V4{{row_point(m, 0, x, y, z), row_point(m, 1, x, y, z), row_point(m, 2, x, y, z), w}};
   }
 }
 
@@ -133,16 +137,16 @@ int assemble(GLContext* c, int n) {
 
 // ------------------------------------------------------------------ attributes
 
-void glopNormal(GLContext* c, GLParam* p) { c->current_normal = gl_V4_New(p[1].f, p[2].f, p[3].f, 0.0f); }
+void glopNormal(GLContext* c, GLParam* p) { c->current_normal = V4{{p[1].f, p[2].f, p[3].f, 0.0f}}; }
 
 void glopTexCoord(GLContext* c, GLParam* p) {
-  c->current_tex_coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  c->current_tex_coord = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
 }
 
 void glopEdgeFlag(GLContext* c, GLParam* p) { c->current_edge_flag = p[1].i; }
 
 void glopColor(GLContext* c, GLParam* p) {
-  c->current_color = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  c->current_color = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
   c->longcurrent_color[0] = p[5].ui;
   c->longcurrent_color[1] = p[6].ui;
   c->longcurrent_color[2] = p[7].ui;
@@ -220,7 +224,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   if (n >= c->vertex_max) grow_vertex_buffer(c, n);
 
   GLVertex* v = &c->vertex[n];
-  v->coord = gl_V4_New(p[1].f, p[2].f, p[3].f, p[4].f);
+  v->coord = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
   gl_transform_vertex_coords(c, v);
   v->clip_code = gl_compute_clip_code(&v->pc);
 
