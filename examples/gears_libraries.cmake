@@ -1,0 +1,14 @@
+# The demo code that needs no display library, as small static libraries: the gears
+# scene with its renderer set-up and frame. Included by examples/, tests/ and bench/;
+# whichever comes first defines the targets.
+if(TARGET gears_scene)
+  return()
+endif()
+
+set(GEARS_EXAMPLES_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(gears_scene STATIC
+  ${GEARS_EXAMPLES_DIR}/gears/gears.cpp
+  ${GEARS_EXAMPLES_DIR}/gears/gears_frame.cpp)
+target_include_directories(gears_scene PUBLIC ${GEARS_EXAMPLES_DIR}/gears)
+target_link_libraries(gears_scene PUBLIC vexa)
