@@ -1,0 +1,55 @@
+#include "keyboard_front_end.h"
+
+#include <cstdio>
+
+#include "gears.h"
+#include "keyboard_input.h"
+#include "sdl_screen.h"
+
+static_assert(key_escape == SDLK_ESCAPE && key_q == SDLK_q && key_up == SDLK_UP &&
+              key_down == SDLK_DOWN && key_right == SDLK_RIGHT && key_left == SDLK_LEFT);
+
+namespace {
+
+InputEvent input_of(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_KEYDOWN: return {InputKind::key_down, event.key.keysym.sym};
+    case SDL_QUIT: return {InputKind::quit, 0};
+    default: return {InputKind::other, 0};
+  }
+}
+
+}  // namespace
+
+int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv) {
+  if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    std::fputs("ERROR: cannot initialize SDL video.\n", stderr);
+    return 1;
+  }
+  // Always 32 bits asked; the surface's actual depth decides the copy.
+  SDL_Surface* surface = SDL_SetVideoMode(window.width, window.height, 32, window.video_flags);
+  if (surface == nullptr) {
+    std::fputs("ERROR: Video mode set failed.\n", stderr);
+    return 1;
+  }
+
+  GearsScreen screen{};
+  const char* title = argc > 0 ? argv[0] : "";
+  if (const int status = gears_screen_open(screen, surface, title, window.width, window.height);
+      status != 0) {
+    return status;
+  }
+
+  int running = 1;
+  const ViewControl control{view_rotx, view_roty, running};
+  do {
+    gears_screen_begin_turn(screen);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) keyboard_handle_event(input_of(event), control);
+    // A turn that ended the loop is still drawn, shown and reported.
+    if (gears_screen_finish_turn(screen) != 0) return 1;
+  } while (running != 0);
+
+  gears_screen_close(screen);
+  return 0;
+}
