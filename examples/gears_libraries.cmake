@@ -22,3 +22,7 @@ add_library(gears_front_logic STATIC
 target_include_directories(gears_front_logic PUBLIC
   ${GEARS_EXAMPLES_DIR}/gears ${GEARS_EXAMPLES_DIR}/gears_keyboard)
 target_link_libraries(gears_front_logic PUBLIC vexa)
+
+# gears_win's icon, as the bytes of its .ico file.
+add_library(gears_icon STATIC ${GEARS_EXAMPLES_DIR}/gears_keyboard/win/gears_icon.cpp)
+target_include_directories(gears_icon PUBLIC ${GEARS_EXAMPLES_DIR}/gears_keyboard/win)
