@@ -1,5 +1,5 @@
-# Tests of the gears demo: the scene, the front ends' logic and the icon link the
-# demo's libraries.
+# Tests of the gears demo: the scene and the front ends' logic link the demo's
+# libraries; the end-to-end tests run the real programs.
 include(${PROJECT_SOURCE_DIR}/examples/gears_libraries.cmake)
 
 if(TARGET gears_scene_test)
@@ -12,4 +12,24 @@ if(TARGET gears_icon_test)
   target_link_libraries(gears_icon_test PRIVATE gears_icon)
   target_compile_definitions(gears_icon_test PRIVATE
     GEARS_WIN_DIR="${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win")
+endif()
+
+# The programs exist when the examples are built and SDL 1.2 is found (examples/
+# decides the same way).
+if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
+  include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
+endif()
+if(TARGET gears_sdl_dependency)
+  add_executable(gears_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/gears_shot_check.cpp)
+  target_include_directories(gears_shot_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+
+  add_test(NAME gears_sdl_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_e2e.sh
+                   $<TARGET_FILE:gears_sdl> $<TARGET_FILE:gears_shot_check>)
+  # 77: Xvfb or another X tool is missing
+  set_tests_properties(gears_sdl_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  add_test(NAME gears_win_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_win_e2e.sh $<TARGET_FILE:gears_win>)
+  set_tests_properties(gears_win_e2e PROPERTIES TIMEOUT 200)
 endif()

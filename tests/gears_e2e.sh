@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# gears_sdl end to end, with real SDL in a real X server (Xvfb): the window shows the
+# three gears on black; the arrow keys turn the view, one 5-degree step a press; q,
+# Escape and the quit event (here a termination signal) end the program with status
+# 0 after the final frame-rate line.
+#
+# usage: gears_e2e.sh GEARS_SDL GEARS_SHOT_CHECK
+# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+set -uo pipefail
+
+gears=$1
+check=$2
+
+for tool in Xvfb xdotool xwd convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    echo "(scripts/setup installs xvfb, xauth, xdotool, x11-apps and imagemagick)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/gears_e2e.XXXXXX") || exit 1
+xvfb_pid=""
+app_pid=""
+passed=0
+
+cleanup() {
+  if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+  if [ "$passed" = 1 ]; then
+    rm -rf "$work"
+  else
+    echo "screenshots and logs kept in $work"
+  fi
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  for f in "$work"/*.out "$work"/*.err; do
+    [ -s "$f" ] && { echo "--- $f"; tail -n 20 "$f"; }
+  done
+  exit 1
+}
+
+# A display number that is free: Xvfb picks it and writes it to the descriptor.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" \
+    >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
+  DISPLAY=":$(head -n 1 "$work/display")"
+  export DISPLAY
+  unset XAUTHORITY
+}
+
+# Starts gears_sdl with its output in $work/NAME.out and .err, and waits for its window.
+start_gears() {
+  local name=$1
+  "$gears" >"$work/$name.out" 2>"$work/$name.err" &
+  app_pid=$!
+  wid=$(timeout 60 xdotool search --sync --name 'gears_sdl' 2>>"$work/xdotool.log" | head -n 1)
+  [ -n "$wid" ] || fail "$name: no gears_sdl window within 60 s"
+  started=$SECONDS
+}
+
+# Waits up to $2 seconds for the program to end; its exit status in $status.
+wait_exit() {
+  local name=$1 limit=$2
+  for _ in $(seq $((limit * 10))); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "$name: still running $limit s after it was told to end"
+  wait "$app_pid"
+  status=$?
+  app_pid=""
+}
+
+# Key presses, each sent as press and release, spaced so that SDL never takes a
+# release followed by the next press for a key repeat.
+keys() {
+  xdotool key --window "$wid" --delay 150 "$@" 2>>"$work/xdotool.log"
+}
+
+shot() {
+  local name=$1
+  xwd -id "$wid" -silent >"$work/$name.xwd" 2>>"$work/xwd.log" || fail "screenshot $name failed"
+  convert "xwd:$work/$name.xwd" "ppm:$work/$name.ppm" 2>>"$work/xwd.log" ||
+    fail "screenshot $name could not be converted"
+  convert "$work/$name.ppm" "$work/$name.png" 2>/dev/null
+}
+
+# "N frames in S secs, R frames per second." with six decimals; the rate may be
+# "nan" (no frame in no time) or "inf" (frames in no time).
+line_re='^[0-9]+ frames in [0-9]+\.[0-9]{6} secs, ([0-9]+\.[0-9]{6}|nan|inf) frames per second\.$'
+
+check_ending() {
+  local name=$1
+  [ "$status" = 0 ] || fail "$name: exit status $status, expected 0"
+  [ -s "$work/$name.out" ] || fail "$name: no frame-rate line on standard output"
+  local bad
+  bad=$(grep -Evc "$line_re" "$work/$name.out")
+  [ "$bad" = 0 ] || fail "$name: $bad line(s) on standard output are not frame-rate lines"
+  [ -s "$work/$name.err" ] && fail "$name: unexpected output on standard error"
+  echo "$name: exit status 0, last line: $(tail -n 1 "$work/$name.out")"
+}
+
+# In a sanitizer build, leak reports are for our code: the X library keeps a few
+# strings of its own until the process ends.
+printf 'leak:libX11.so\n' >"$work/lsan.supp"
+lsan="suppressions=$work/lsan.supp:print_suppressions=0"
+export LSAN_OPTIONS="$lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+start_xvfb
+
+# --- q, after the picture checks and at least one 5000 ms report
+start_gears keys
+sleep 1
+shot start
+"$check" scene "$work/start.ppm" || fail "the first screenshot does not show the three gears"
+sleep 0.5
+shot later
+"$check" same "$work/start.ppm" "$work/later.ppm" ||
+  fail "the view changed with no key pressed"
+keys Up Up Up Up
+sleep 0.5
+shot up
+"$check" moved "$work/later.ppm" "$work/up.ppm" || fail "the up arrow did not turn the view"
+keys Left Left Left Left
+sleep 0.5
+shot left
+"$check" moved "$work/up.ppm" "$work/left.ppm" || fail "the left arrow did not turn the view"
+# as many steps back: the view is the starting one again
+keys Down Down Down Down Right Right Right Right
+sleep 0.5
+shot back
+"$check" same "$work/start.ppm" "$work/back.ppm" ||
+  fail "four presses of down and right did not undo four of up and left"
+"$check" scene "$work/back.ppm" || fail "the view turned back does not show the three gears"
+while [ $((SECONDS - started)) -lt 7 ]; do sleep 0.5; done
+keys q
+wait_exit keys 30
+check_ending keys
+[ "$(wc -l <"$work/keys.out")" -ge 2 ] || fail "keys: no 5000 ms report before the final line"
+head -n 1 "$work/keys.out" | grep -Eq ' in [5-9]\.[0-9]{6} secs' ||
+  fail "keys: the first report does not cover about 5 seconds: $(head -n 1 "$work/keys.out")"
+
+# --- Escape
+start_gears escape
+sleep 0.5
+keys Escape
+wait_exit escape 30
+check_ending escape
+
+# --- the quit event: SDL turns a termination signal into it
+start_gears quit
+sleep 0.5
+kill -TERM "$app_pid"
+wait_exit quit 30
+check_ending quit
+
+passed=1
+echo "PASS"
