@@ -16,17 +16,17 @@ int gear3 = 0;
 
 namespace {
 
-using Colour = float[4];
-constexpr Colour pos = {5.0f, 5.0f, 10.0f, 0.0f};  // w = 0: a light at infinity
-constexpr Colour red = {0.8f, 0.1f, 0.0f, 1.0f};
-constexpr Colour green = {0.0f, 0.8f, 0.2f, 1.0f};
-constexpr Colour blue = {0.2f, 0.2f, 1.0f, 1.0f};
+using Vec4 = float[4];
+constexpr Vec4 pos = {5.0f, 5.0f, 10.0f, 0.0f};  // w = 0: a light at infinity
+constexpr Vec4 red = {0.8f, 0.1f, 0.0f, 1.0f};
+constexpr Vec4 green = {0.0f, 0.8f, 0.2f, 1.0f};
+constexpr Vec4 blue = {0.2f, 0.2f, 1.0f, 1.0f};
 
 constexpr double pi = std::numbers::pi;
 
 // The GL entry points take non-const arrays that they only read: hand them a copy.
-struct Params {
-  explicit Params(const Colour& v) : f{v[0], v[1], v[2], v[3]} {}
+struct Vec4Copy {
+  explicit Vec4Copy(const Vec4& v) : f{v[0], v[1], v[2], v[3]} {}
   float f[4];
 };
 
@@ -150,11 +150,11 @@ void gear(float inner_radius, float outer_radius, float width, int teeth, float 
 }
 
 // Records one gear with its material into a fresh list; nothing is drawn now.
-int compile_gear(const Colour& colour, float inner_radius, float outer_radius, float width,
+int compile_gear(const Vec4& colour, float inner_radius, float outer_radius, float width,
                  int teeth) {
   const int list = static_cast<int>(glGenLists(1));
   glNewList(static_cast<unsigned int>(list), GL_COMPILE);
-  Params material(colour);
+  Vec4Copy material(colour);
   glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, material.f);
   gear(inner_radius, outer_radius, width, teeth, 0.7f);
   glEndList();
@@ -172,7 +172,7 @@ void place_gear(float x, float y, float rotation, int list) {
 }  // namespace
 
 void initScene() {
-  Params light(pos);
+  Vec4Copy light(pos);
   glLightfv(GL_LIGHT0, GL_POSITION, light.f);
   glEnable(GL_CULL_FACE);
   glEnable(GL_LIGHTING);
