@@ -84,6 +84,7 @@ void gl_M4_InvOrtho(M4* a, M4 b) {
 }
 
 int Matrix_Inv(float* r, float* m, int n) {
+  if (n <= 0) return 0;  // an empty matrix: nothing to touch (n·n would be positive)
   for (int i = 0; i < n * n; i++) r[i] = 0.0f;
   for (int i = 0; i < n; i++) r[i * n + i] = 1.0f;
 

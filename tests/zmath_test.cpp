@@ -173,10 +173,16 @@ TEST(ZMath, InverseOfKnownMatrices) {
   EXPECT_EQ(r2[1], -1.0f);
   EXPECT_EQ(r2[2], -1.0f);
   EXPECT_EQ(r2[3], 2.0f);
-  // n = 0 touches nothing and succeeds.
-  float untouched = 7;
-  EXPECT_EQ(Matrix_Inv(&untouched, &untouched, 0), 0);
-  EXPECT_EQ(untouched, 7.0f);
+  // n = 0 or less touches nothing and succeeds (n·n of a negative n is positive).
+  for (int n : {0, -1, -2}) {
+    float rn[4] = {7, 7, 7, 7};
+    float mn[4] = {5, 5, 5, 5};
+    EXPECT_EQ(Matrix_Inv(rn, mn, n), 0) << n;
+    for (int i = 0; i < 4; i++) {
+      EXPECT_EQ(rn[i], 7.0f) << "n " << n << " element " << i;
+      EXPECT_EQ(mn[i], 5.0f) << "n " << n << " element " << i;
+    }
+  }
 
   // A general matrix: the product with its inverse is the identity to float precision,
   // and b survives.
