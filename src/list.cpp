@@ -76,8 +76,12 @@ unsigned int glGenLists(int range) {
   GLContext* c = gl_get_context();
   int count = 0;
   for (int list = 0; list < MAX_DISPLAY_LISTS; list++) {
-    count = c->shared_state.lists[list] == nullptr ? count + 1 : 0;
-    if (count == range) {
+    if (c->shared_state.lists[list] != nullptr) {
+      count = 0;
+      continue;
+    }
+    // Only a free number can complete a run, so a range below 1 never matches.
+    if (++count == range) {
       const int first = list - range + 1;
       for (int i = first; i <= list; i++) alloc_list(c, static_cast<unsigned int>(i));
       return static_cast<unsigned int>(first);

@@ -89,6 +89,20 @@ TEST_F(ListTest, GenListsRefusesWhatCannotMatch) {
   for (int n = 0; n < MAX_DISPLAY_LISTS; n++) ASSERT_EQ(glIsList(static_cast<unsigned>(n)), 0);
 }
 
+// A range of 0 or less never matches, also where a defined list resets the run count to 0.
+TEST_F(ListTest, GenListsOfNoNumbersIsZeroWhateverIsDefined) {
+  glNewList(0, GL_COMPILE);
+  glEndList();
+  glNewList(5, GL_COMPILE);
+  glEndList();
+  for (int range : {0, -1}) EXPECT_EQ(glGenLists(range), 0u) << range;
+  for (int n = 1; n < MAX_DISPLAY_LISTS; n++) {
+    if (n != 5) {
+      ASSERT_EQ(glIsList(static_cast<unsigned>(n)), 0) << n;
+    }
+  }
+}
+
 TEST_F(ListTest, NumbersBeyondTheTable) {
   EXPECT_EQ(glIsList(1024), 0);
   EXPECT_EQ(glIsList(UINT_MAX), 0);
