@@ -42,13 +42,16 @@ void gl_convertRGB_to_8A8R8G8B(unsigned int* pixmap, unsigned char* rgb, int xsi
 
 // Nearest pixel in 16.16 fixed point: destination pixel (x, y) takes source pixel
 // (floor(x * x1inc / 65536), floor(y * y1inc / 65536)), starting at the top-left pixel
-// with no half-pixel offset. The step is divided in double, which is exact for every
-// source size when the destination size is a power of two (256 for textures).
+// with no half-pixel offset. The step is divided in single precision, which is exact
+// when the destination size is a power of two (256 for textures); the quotient stays
+// below 2^47, so its truncation fits 64 bits.
 void gl_resizeImageNoInterpolate(unsigned char* dest, int xsize_dest, int ysize_dest,
                                  unsigned char* src, int xsize_src, int ysize_src) {
   if (pixel_count(xsize_dest, ysize_dest) == 0 || pixel_count(xsize_src, ysize_src) == 0) return;
-  const auto x1inc = static_cast<std::int64_t>(static_cast<double>(xsize_src) * 65536.0 / xsize_dest);
-  const auto y1inc = static_cast<std::int64_t>(static_cast<double>(ysize_src) * 65536.0 / ysize_dest);
+  const auto x1inc = static_cast<std::int64_t>(static_cast<float>(xsize_src) * 65536.0f /
+                                               static_cast<float>(xsize_dest));
+  const auto y1inc = static_cast<std::int64_t>(static_cast<float>(ysize_src) * 65536.0f /
+                                               static_cast<float>(ysize_dest));
 
   std::int64_t y1 = 0;
   for (int y = 0; y < ysize_dest; y++) {

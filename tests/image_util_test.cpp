@@ -107,6 +107,18 @@ TEST(ResizeNoInterpolate, SamplesFromTheTopLeftWithoutHalfPixelOffset) {
   }
 }
 
+// The step is a single-precision quotient: 576 * 65536 / 34 = 1110256.94 rounds to the
+// float 1110257, so destination pixel 17 reaches source pixel 288 (an exact step of
+// 1110256 would stop at 287).
+TEST(ResizeNoInterpolate, TheStepIsDividedInSinglePrecision) {
+  const Rgb src = numbered_image(576, 1);
+  Rgb dst(34 * 3);
+  gl_resizeImageNoInterpolate(dst.data(), 34, 1, const_cast<unsigned char*>(src.data()), 576, 1);
+  const unsigned char* d = pixel(dst, 34, 17, 0);
+  const unsigned char* s = pixel(src, 576, 288, 0);
+  EXPECT_TRUE(d[0] == s[0] && d[1] == s[1] && d[2] == s[2]) << int{d[0]} << " " << int{d[2]};
+}
+
 // 40000 * 65536 does not fit an int, nor does x * x1inc for the right half of the row.
 TEST(ResizeNoInterpolate, VeryWideSourceStaysExact) {
   const int w = 40000;
