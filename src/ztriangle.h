@@ -343,9 +343,11 @@ struct MappingPerspective : TextureBase {
   float fdzdx = 0, fndzdx = 0, dszdx = 0, dtzdx = 0, ndszdx = 0, ndtzdx = 0;
 
   static Values read(const ZBufferPoint& p) { return {{z_of(p)}, {p.sz, p.tz}}; }
+  // z as a float is the signed int, like every other integer converted to float here.
+  static float z_to_float(uint32_t z) { return static_cast<float>(static_cast<int32_t>(z)); }
   // The points keep s*z and t*z for the caller.
   static void store_products(ZBufferPoint* p) {
-    const auto z = static_cast<float>(z_of(*p));
+    const float z = z_to_float(z_of(*p));
     p->sz = static_cast<float>(p->s) * z;
     p->tz = static_cast<float>(p->t) * z;
   }
@@ -356,7 +358,7 @@ struct MappingPerspective : TextureBase {
   }
   void setup(const Values& ddx) {
     dzdx = ddx.i[0];
-    fdzdx = static_cast<float>(static_cast<int32_t>(dzdx));
+    fdzdx = z_to_float(dzdx);
     fndzdx = 8 * fdzdx;
     dszdx = ddx.f[0];
     dtzdx = ddx.f[1];
@@ -368,7 +370,7 @@ struct MappingPerspective : TextureBase {
 
   void row(PIXEL* pp, uint16_t* pz, int n, const Values& left) const {
     TextureSpan span{left.i[0], dzdx, 0, 0, 0, 0, texture};
-    float fz = static_cast<float>(left.i[0]);  // the row's own float depth
+    float fz = z_to_float(left.i[0]);  // the row's own float depth
     float zinv = reciprocal(fz);
     float sz = left.f[0], tz = left.f[1];
     for (;;) {

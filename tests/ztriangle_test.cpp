@@ -365,27 +365,34 @@ TEST_F(Triangle, BeyondTheNearestDepthIsStoredAsTheNearest) {
 }
 
 // Texture coordinates on exact planes: pixel (x, y) samples texel (y, x) in both texture
-// fillers, the perspective one at a constant z so that its blocks meet exactly.
+// fillers, the perspective one at a constant z so that its blocks meet exactly. Its float
+// arithmetic takes z as a signed int throughout: s*z and the row's depth of -2^30 must
+// agree, or s*z / z would not come back to s.
 TEST_F(Triangle, TexelAddressingIsExact) {
-  for (Filler f : {ZB_fillTriangleMapping, ZB_fillTriangleMappingPerspective}) {
-    for (const int s_wrap : {0, 1 << 22, -(3 << 22)}) {
-      for (const int t_wrap : {0, 1 << 30, -(1 << 30)}) {
-        frame.clear();
-        for (const auto& tri : kSquare) {
-          ZBufferPoint p[3];
-          for (int k = 0; k < 3; ++k) {
-            p[k] = pt(tri[k][0], tri[k][1], 1 << 20);
-            p[k].s = (tri[k][0] << 14) + s_wrap;  // column x
-            p[k].t = (tri[k][1] << 22) + t_wrap;  // row y
-          }
-          fill(f, p[0], p[1], p[2]);
-        }
-        for (int y = 0; y <= 64; ++y)
-          for (int x = 0; x <= 64; ++x)
-            ASSERT_EQ(frame.pixel(x, y) ^ 0x5555, y * 256 + x) << x << "," << y << " wrap " << s_wrap
-                                                               << "," << t_wrap;
+  struct Case {
+    Filler f;
+    int z, s_wrap, t_wrap;
+  };
+  std::vector<Case> cases;
+  for (Filler f : {ZB_fillTriangleMapping, ZB_fillTriangleMappingPerspective})
+    for (const int z : {1 << 20, -(1 << 30)})
+      for (const int s_wrap : {0, 1 << 22, -(3 << 22)})
+        for (const int t_wrap : {0, 1 << 30, -(1 << 30)}) cases.push_back({f, z, s_wrap, t_wrap});
+  for (const Case& c : cases) {
+    frame.clear();
+    for (const auto& tri : kSquare) {
+      ZBufferPoint p[3];
+      for (int k = 0; k < 3; ++k) {
+        p[k] = pt(tri[k][0], tri[k][1], c.z);
+        p[k].s = (tri[k][0] << 14) + c.s_wrap;  // column x
+        p[k].t = (tri[k][1] << 22) + c.t_wrap;  // row y
       }
+      fill(c.f, p[0], p[1], p[2]);
     }
+    for (int y = 0; y <= 64; ++y)
+      for (int x = 0; x <= 64; ++x)
+        ASSERT_EQ(frame.pixel(x, y) ^ 0x5555, y * 256 + x)
+            << x << "," << y << " wrap " << c.s_wrap << "," << c.t_wrap << " z " << c.z;
   }
 }
 
@@ -415,8 +422,9 @@ TEST_F(Triangle, ConstantTextureCoordinatesGiveOneTexel) {
   }
 }
 
+// The products are of the signed ints as floats, a z with its top bit set included.
 TEST_F(Triangle, PerspectiveLeavesSzAndTzInThePoints) {
-  ZBufferPoint p[3] = {pt(2, 3, 123456789), pt(50, 9, 5000), pt(10, 40, 1 << 29)};
+  ZBufferPoint p[3] = {pt(2, 3, 123456789), pt(50, 9, -5000), pt(10, 40, 1 << 29)};
   p[0].s = 1 << 20, p[0].t = -(1 << 27);
   p[1].s = -777, p[1].t = 1 << 29;
   p[2].s = 99999, p[2].t = 31;
