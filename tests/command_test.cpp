@@ -198,13 +198,75 @@ TEST(NoContextTest, RendererCallsNeedAContext) {
   EXPECT_DEATH(glInit(nullptr), "Assertion `zbuffer1 != NULL' failed");
 }
 
-TEST(OpTablesTest, SizesAndPatternsAgree) {
-  EXPECT_EQ(op_table_size[OP_Color], 8);
-  EXPECT_EQ(op_table_size[OP_LoadMatrix], 17);
-  EXPECT_EQ(op_table_size[OP_TexImage2D], 10);
-  EXPECT_EQ(op_table_size[OP_PolygonOffset], 3);
-  EXPECT_STREQ(op_table_str[OP_PolygonOffset], "glPolygonOffset \"%f %f\"");
-  EXPECT_EQ(op_table_func[OP_CallList], glopCallList);
+// Every code in order, with its cells (code included), print pattern and handler.
+TEST(OpTablesTest, EveryRowOfTheThreeTables) {
+  struct Row {
+    int op;
+    int size;
+    const char* pattern;
+    GLOpFunc handler;
+  };
+  const Row rows[] = {
+      {OP_Color, 8, "glColor \"%f %f %f %f %d %d %d\"", glopColor},
+      {OP_TexCoord, 5, "glTexCoord \"%f %f %f %f\"", glopTexCoord},
+      {OP_EdgeFlag, 2, "glEdgeFlag \"%d\"", glopEdgeFlag},
+      {OP_Normal, 4, "glNormal \"%f %f %f\"", glopNormal},
+      {OP_Begin, 2, "glBegin \"%C\"", glopBegin},
+      {OP_Vertex, 5, "glVertex \"%f %f %f %f\"", glopVertex},
+      {OP_End, 1, "glEnd \"\"", glopEnd},
+      {OP_EnableDisable, 3, "glEnableDisable \"%C %d\"", glopEnableDisable},
+      {OP_MatrixMode, 2, "glMatrixMode \"%C\"", glopMatrixMode},
+      {OP_LoadMatrix, 17, "glLoadMatrix \"\"", glopLoadMatrix},
+      {OP_LoadIdentity, 1, "glLoadIdentity \"\"", glopLoadIdentity},
+      {OP_MultMatrix, 17, "glMultMatrix \"\"", glopMultMatrix},
+      {OP_PushMatrix, 1, "glPushMatrix \"\"", glopPushMatrix},
+      {OP_PopMatrix, 1, "glPopMatrix \"\"", glopPopMatrix},
+      {OP_Rotate, 5, "glRotate \"%f %f %f %f\"", glopRotate},
+      {OP_Translate, 4, "glTranslate \"%f %f %f\"", glopTranslate},
+      {OP_Scale, 4, "glScale \"%f %f %f\"", glopScale},
+      {OP_Viewport, 5, "glViewport \"%d %d %d %d\"", glopViewport},
+      {OP_Frustum, 7, "glFrustum \"%f %f %f %f %f %f\"", glopFrustum},
+      {OP_Material, 7, "glMaterial \"%C %C %f %f %f %f\"", glopMaterial},
+      {OP_ColorMaterial, 3, "glColorMaterial \"%C %C\"", glopColorMaterial},
+      {OP_Light, 7, "glLight \"%C %C %f %f %f %f\"", glopLight},
+      {OP_LightModel, 6, "glLightModel \"%C %f %f %f %f\"", glopLightModel},
+      {OP_Clear, 2, "glClear \"%d\"", glopClear},
+      {OP_ClearColor, 5, "glClearColor \"%f %f %f %f\"", glopClearColor},
+      {OP_ClearDepth, 2, "glClearDepth \"%f\"", glopClearDepth},
+      {OP_InitNames, 1, "glInitNames \"\"", glopInitNames},
+      {OP_PushName, 2, "glPushName \"%d\"", glopPushName},
+      {OP_PopName, 1, "glPopName \"\"", glopPopName},
+      {OP_LoadName, 2, "glLoadName \"%d\"", glopLoadName},
+      {OP_TexImage2D, 10, "glTexImage2D \"%d %d %d %d %d %d %d %d %d\"", glopTexImage2D},
+      {OP_BindTexture, 3, "glBindTexture \"%C %d\"", glopBindTexture},
+      {OP_TexEnv, 8, "glTexEnv \"%C %C %C %f %f %f %f\"", glopTexEnv},
+      {OP_TexParameter, 8, "glTexParameter \"%C %C %C %f %f %f %f\"", glopTexParameter},
+      {OP_PixelStore, 3, "glPixelStore \"%C %C\"", glopPixelStore},
+      {OP_ShadeModel, 2, "glShadeModel \"%C\"", glopShadeModel},
+      {OP_CullFace, 2, "glCullFace \"%C\"", glopCullFace},
+      {OP_FrontFace, 2, "glFrontFace \"%C\"", glopFrontFace},
+      {OP_PolygonMode, 3, "glPolygonMode \"%C %C\"", glopPolygonMode},
+      {OP_CallList, 2, "glCallList \"%d\"", glopCallList},
+      {OP_Hint, 3, "glHint \"%C %C\"", glopHint},
+      {OP_EndList, 1, "glEndList \"\"", glopEndList},
+      {OP_NextBuffer, 2, "glNextBuffer \"%p\"", glopNextBuffer},
+      {OP_ArrayElement, 2, "glArrayElement \"%d\"", glopArrayElement},
+      {OP_EnableClientState, 2, "glEnableClientState \"%C\"", glopEnableClientState},
+      {OP_DisableClientState, 2, "glDisableClientState \"%C\"", glopDisableClientState},
+      {OP_VertexPointer, 5, "glVertexPointer \"%d %C %d %p\"", glopVertexPointer},
+      {OP_ColorPointer, 5, "glColorPointer \"%d %C %d %p\"", glopColorPointer},
+      {OP_NormalPointer, 4, "glNormalPointer \"%C %d %p\"", glopNormalPointer},
+      {OP_TexCoordPointer, 5, "glTexCoordPointer \"%d %C %d %p\"", glopTexCoordPointer},
+      {OP_PolygonOffset, 3, "glPolygonOffset \"%f %f\"", glopPolygonOffset},
+  };
+  ASSERT_EQ(std::size(rows), static_cast<size_t>(OP_COUNT));
+  for (size_t k = 0; k < std::size(rows); k++) {
+    const Row& r = rows[k];
+    EXPECT_EQ(r.op, static_cast<int>(k));
+    EXPECT_EQ(op_table_size[r.op], r.size) << r.pattern;
+    EXPECT_STREQ(op_table_str[r.op], r.pattern);
+    EXPECT_EQ(op_table_func[r.op], r.handler) << r.pattern;
+  }
 }
 
 }  // namespace
