@@ -198,7 +198,3 @@ int gl_V3_Norm(V3* a) {
   a->v[2] = z / n;
   return 0;
 }
-
-V3 gl_V3_New(float x, float y, float z) { return V3{{x, y, z}}; }
-
-V4 gl_V4_New(float x, float y, float z, float w) { return V4{{x, y, z, w}}; }

@@ -72,7 +72,9 @@ void gl_M4_Rotate(M4* a, float t, int u);
 void gl_M3_Inv(M3* a, const M3* m);
 // Scales a to unit length and returns 0; a zero-length a is left unchanged, result 1.
 int gl_V3_Norm(V3* a);
-V3 gl_V3_New(float x, float y, float z);
-V4 gl_V4_New(float x, float y, float z, float w);
+// Inline: lighting and vertex set-up build vectors per vertex, where a call costs
+// more than the four stores.
+constexpr V3 gl_V3_New(float x, float y, float z) { return V3{{x, y, z}}; }
+constexpr V4 gl_V4_New(float x, float y, float z, float w) { return V4{{x, y, z, w}}; }
 
 #endif
