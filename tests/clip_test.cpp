@@ -154,6 +154,35 @@ TEST_F(ClipTest, MappingNeverLeavesTheFrame) {
   }
 }
 
+TEST_F(ClipTest, ConversionEndsMatchSaturateThenClamp) {
+  // With unit scale and no translation the mapped value is the clip coordinate itself,
+  // so every end of the conversions can be reached: x and y give the saturated,
+  // truncated value held to [0, size - 1], z and the texture coordinates the saturated
+  // one, bit for bit.
+  GLContext* c = ctx();
+  c->viewport.scale = gl_V3_New(1, 1, 1);
+  c->viewport.trans = gl_V3_New(0, 0, 0);
+  c->texture_2d_enabled = 1;
+  const float values[] = {kNaN, -kInf, -1e10f, -2147483904.0f, -2147483648.0f, -2147483520.0f, -1, -0.5f,
+                          -0.0f, 0, 1e-45f, 0.5f, 1, 14.999f, 15, 15.5f, 15.9999f, 16, 16.5f, 17, 1e9f,
+                          2147483520.0f, 2147483648.0f, 1e10f, kInf};
+  const auto pixel_of = [](float f, int size) {
+    const int i = gl_float_to_int_sat(f);
+    return i < 0 ? 0 : (i > size - 1 ? size - 1 : i);
+  };
+  for (const float f : values) {
+    GLVertex v{};
+    v.pc = gl_V4_New(f, f, f, 1);
+    v.tex_coord = gl_V4_New(f / 4177920.0f, f / 1069547520.0f, 0, 1);
+    gl_transform_to_viewport(c, &v);
+    EXPECT_EQ(v.zp.x, pixel_of(f, zb_->xsize)) << f;
+    EXPECT_EQ(v.zp.y, pixel_of(f, zb_->ysize)) << f;
+    EXPECT_EQ(v.zp.z, gl_float_to_int_sat(f)) << f;
+    EXPECT_EQ(v.zp.s, gl_float_to_int_sat(v.tex_coord.v[0] * 4177920.0f + 8192.0f)) << f;
+    EXPECT_EQ(v.zp.t, gl_float_to_int_sat(v.tex_coord.v[1] * 1069547520.0f + 2097152.0f)) << f;
+  }
+}
+
 // ------------------------------------------------------------------ unmappable input
 
 TEST_F(ClipTest, VertexThatCannotBeMappedIsDropped) {
