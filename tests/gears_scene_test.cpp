@@ -2,9 +2,11 @@
 // picture it gives, and the angle that keeps turning.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gears.h"
@@ -193,6 +195,107 @@ TEST_F(GearsScene, FlankNormalsAreUnitOnlyOnTheRisingSide) {
     EXPECT_GT(std::fabs(lengths[i + 2] - 1.0f), 0.1f) << i;
   }
   EXPECT_TRUE(c->normalize_enabled);
+}
+
+// Culling keeps counter-clockwise faces, so the order of the vertices decides what is
+// seen: every quad of a gear must turn its front to the outside of the gear (faces
+// towards +z and -z, teeth outwards, the hub's inside towards the axis), and each
+// vertex must carry the normal of the surface it lies on.
+TEST_F(GearsScene, EveryQuadFacesOutOfTheGearWithItsNormals) {
+  struct Vtx {
+    float p[3];
+    float n[3];  // the normal current when the vertex was given
+  };
+  for (const GearCase& g : kGears) {
+    SCOPED_TRACE(g.teeth);
+    std::vector<std::pair<int, std::vector<Vtx>>> prims;
+    float normal[3] = {0.0f, 0.0f, 0.0f};
+    for (const Command& cmd : list_commands(c, *g.list)) {
+      if (cmd.op == OP_Normal)
+        for (int k = 0; k < 3; k++) normal[k] = cmd.args[k].f;
+      if (cmd.op == OP_Begin) prims.push_back({cmd.args[0].i, {}});
+      if (cmd.op == OP_Vertex) {
+        ASSERT_FALSE(prims.empty());
+        prims.back().second.push_back(
+            {{cmd.args[0].f, cmd.args[1].f, cmd.args[2].f}, {normal[0], normal[1], normal[2]}});
+      }
+    }
+    ASSERT_EQ(prims.size(), 6u);
+
+    // the quads as the renderer forms them: 0123 4567 ... or a strip's 0132 2354 ...
+    auto quads = [](int type, const std::vector<Vtx>& v) {
+      std::vector<std::array<const Vtx*, 4>> q;
+      if (type == GL_QUADS) {
+        for (size_t i = 0; i + 3 < v.size(); i += 4)
+          q.push_back({&v[i], &v[i + 1], &v[i + 2], &v[i + 3]});
+      } else {
+        for (size_t i = 0; i + 3 < v.size(); i += 2)
+          q.push_back({&v[i], &v[i + 1], &v[i + 3], &v[i + 2]});
+      }
+      return q;
+    };
+    // 0: +z, 1: -z, 2: away from the axis, 3: towards the axis
+    const int facing[6] = {0, 0, 1, 1, 2, 3};
+    const float half_width = g.width / 2;
+    for (size_t p = 0; p < prims.size(); p++) {
+      SCOPED_TRACE(p);
+      int seen = 0;
+      for (const auto& q : quads(prims[p].first, prims[p].second)) {
+        // Newell's normal of the polygon, and its centre
+        double n[3] = {0, 0, 0};
+        double centre[3] = {0, 0, 0};
+        for (int k = 0; k < 4; k++) {
+          const float* a = q[k]->p;
+          const float* b = q[(k + 1) % 4]->p;
+          n[0] += (double(a[1]) - b[1]) * (double(a[2]) + b[2]);
+          n[1] += (double(a[2]) - b[2]) * (double(a[0]) + b[0]);
+          n[2] += (double(a[0]) - b[0]) * (double(a[1]) + b[1]);
+          for (int j = 0; j < 3; j++) centre[j] += a[j] / 4.0;
+        }
+        const double len = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (len < 1e-4) continue;  // a closing quad that covers nothing
+        seen++;
+        const double radial = std::hypot(centre[0], centre[1]);
+        double dir[3] = {centre[0] / radial, centre[1] / radial, 0.0};
+        if (facing[p] == 0) dir[0] = dir[1] = 0, dir[2] = 1;
+        if (facing[p] == 1) dir[0] = dir[1] = 0, dir[2] = -1;
+        if (facing[p] == 3) dir[0] = -dir[0], dir[1] = -dir[1];
+        EXPECT_GT((n[0] * dir[0] + n[1] * dir[1] + n[2] * dir[2]) / len, 0.1)
+            << "quad centred at " << centre[0] << " " << centre[1] << " " << centre[2];
+      }
+      EXPECT_GE(seen, g.teeth) << "too few quads";
+
+      for (const Vtx& v : prims[p].second) {
+        EXPECT_EQ(std::fabs(v.p[2]), half_width);
+        if (facing[p] == 0) {
+          EXPECT_EQ(v.p[2], half_width);
+          EXPECT_EQ(v.n[0], 0.0f);
+          EXPECT_EQ(v.n[1], 0.0f);
+          EXPECT_EQ(v.n[2], 1.0f);
+        } else if (facing[p] == 1) {
+          EXPECT_EQ(v.p[2], -half_width);
+          EXPECT_EQ(v.n[0], 0.0f);
+          EXPECT_EQ(v.n[1], 0.0f);
+          EXPECT_EQ(v.n[2], -1.0f);
+        } else if (facing[p] == 3) {
+          // the hub's normals point at the axis, each along its own vertex
+          EXPECT_NEAR(v.n[0], -v.p[0] / g.inner, 1e-6f);
+          EXPECT_NEAR(v.n[1], -v.p[1] / g.inner, 1e-6f);
+          EXPECT_EQ(v.n[2], 0.0f);
+        }
+      }
+    }
+
+    // the outward strip: its first pair still carries the back face's normal, its
+    // closing pair the radial normal of the last tooth
+    const std::vector<Vtx>& out = prims[4].second;
+    EXPECT_EQ(out[0].n[2], -1.0f);
+    EXPECT_EQ(out[1].n[2], -1.0f);
+    const double last = (g.teeth - 1) * 2.0 * 3.141592653589793 / g.teeth;
+    EXPECT_NEAR(out.back().n[0], std::cos(last), 1e-6);
+    EXPECT_NEAR(out.back().n[1], std::sin(last), 1e-6);
+    EXPECT_EQ(out.back().n[2], 0.0f);
+  }
 }
 
 TEST_F(GearsScene, SetUpLeavesTheStateTheSceneNeeds) {
