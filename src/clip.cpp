@@ -32,12 +32,6 @@ int to_pixel(float f, int size) {
   return i < size ? i : size - 1;
 }
 
-// Depth, and texture coordinates in range: the plain cast on the common path; the
-// saturating conversion sees only values the cast could not take.
-int to_fixed(float f) {
-  return (f > -2147483648.0f && f < 2147483648.0f) ? static_cast<int>(f) : gl_float_to_int_sat(f);
-}
-
 // The screen-space mapping, shared by the pipeline's vertices and the clippers' new
 // ones. A pipeline vertex without lighting takes the current colour, already in fixed
 // point; every other vertex converts its own colour (a clipper's vertex carries an
@@ -54,7 +48,7 @@ void map_to_screen(GLContext* c, GLVertex* v) {
   const ZBuffer* zb = c->zb;
   v->zp.x = to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
   v->zp.y = to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
-  v->zp.z = to_fixed(((pc[2] * winv) * s.v[2]) + t.v[2]);
+  v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
 
   if (kOwnColor || c->lighting_enabled) {
     v->zp.r = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
@@ -67,8 +61,8 @@ void map_to_screen(GLContext* c, GLVertex* v) {
   }
 
   if (c->texture_2d_enabled) {
-    v->zp.s = to_fixed(v->tex_coord.v[0] * kTexS + kTexSBias);
-    v->zp.t = to_fixed(v->tex_coord.v[1] * kTexT + kTexTBias);
+    v->zp.s = gl_float_to_int_sat(v->tex_coord.v[0] * kTexS + kTexSBias);
+    v->zp.t = gl_float_to_int_sat(v->tex_coord.v[1] * kTexT + kTexTBias);
   }
 }
 

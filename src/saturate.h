@@ -7,11 +7,12 @@
 #include <cstdint>
 
 // Truncates toward zero like a cast; NaN gives 0, values beyond int's range its ends.
+// The in-range test comes first: it is the common case, and NaN fails it.
 constexpr int gl_float_to_int_sat(float f) {
-  if (!(f == f)) return 0;
+  if (f > -2147483648.0f && f < 2147483648.0f) return static_cast<int>(f);
   if (f >= 2147483648.0f) return INT_MAX;
-  if (f < -2147483648.0f) return INT_MIN;
-  return static_cast<int>(f);
+  if (f <= -2147483648.0f) return INT_MIN;
+  return 0;
 }
 
 // The same for double.
