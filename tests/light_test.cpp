@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "death_regex.h"
@@ -422,6 +423,137 @@ TEST_F(Lighting, NotANumberClampsToZero) {
   glLightf(GL_LIGHT0, GL_CONSTANT_ATTENUATION, 0);
   const V4 colour = shade(V3{{0, 0, 1}}, V4{{0, 0, 0, 1}});
   expect_colour(colour, 0, 0, 0, 0.7f);
+}
+
+// ---------------------------------------------------------------- operation order
+
+// The lighting steps written out one by one, each product and sum in the order the
+// renderer promises. Lit colours are compared bit for bit with gl_shade_vertex, so a
+// regrouped product, a reordered dot product or a division in place of the product
+// with 1/dist shows up as a different colour.
+float clamp01(float x) { return x > 0.0f ? (x < 1.0f ? x : 1.0f) : 0.0f; }
+
+V4 lit_by_the_steps(GLContext* c, const GLVertex& v) {
+  const GLMaterial& m = c->materials[0];
+  float R = m.emission.v[0] + m.ambient.v[0] * c->ambient_light_model.v[0];
+  float G = m.emission.v[1] + m.ambient.v[1] * c->ambient_light_model.v[1];
+  float B = m.emission.v[2] + m.ambient.v[2] * c->ambient_light_model.v[2];
+  const float A = clamp01(m.diffuse.v[3]);
+  const float nx = v.normal.v[0], ny = v.normal.v[1], nz = v.normal.v[2];
+  const int twoside = c->light_model_two_side;
+  for (const GLLight* l = c->first_light; l != nullptr; l = l->next) {
+    float lR = l->ambient.v[0] * m.ambient.v[0];
+    float lG = l->ambient.v[1] * m.ambient.v[1];
+    float lB = l->ambient.v[2] * m.ambient.v[2];
+    float dx, dy, dz, att;
+    if (l->position.v[3] == 0.0f) {
+      dx = l->norm_position.v[0];
+      dy = l->norm_position.v[1];
+      dz = l->norm_position.v[2];
+      att = 1.0f;
+    } else {
+      dx = l->position.v[0] - v.ec.v[0];
+      dy = l->position.v[1] - v.ec.v[1];
+      dz = l->position.v[2] - v.ec.v[2];
+      const float dist = sqrtf(dx * dx + dy * dy + dz * dz);
+      if (static_cast<double>(dist) > 0.001) {
+        const float inv = 1.0f / dist;
+        dx = dx * inv;
+        dy = dy * inv;
+        dz = dz * inv;
+      }
+      att = 1.0f / (l->attenuation.v[0] + dist * (l->attenuation.v[1] + dist * l->attenuation.v[2]));
+    }
+    float dot = nx * dx + ny * dy + nz * dz;
+    if (twoside && dot < 0.0f) dot = -dot;
+    if (dot > 0.0f) {
+      lR += dot * l->diffuse.v[0] * m.diffuse.v[0];
+      lG += dot * l->diffuse.v[1] * m.diffuse.v[1];
+      lB += dot * l->diffuse.v[2] * m.diffuse.v[2];
+      if (l->spot_cutoff != 180.0f) {
+        const V3& sd = l->norm_spot_direction;
+        float dot_spot = -(dx * sd.v[0] + dy * sd.v[1] + dz * sd.v[2]);
+        if (twoside && dot_spot < 0.0f) dot_spot = -dot_spot;
+        if (dot_spot < l->cos_spot_cutoff) continue;
+        if (l->spot_exponent > 0.0f)
+          att = static_cast<float>(static_cast<double>(att) *
+                                   std::pow(static_cast<double>(dot_spot),
+                                            static_cast<double>(l->spot_exponent)));
+      }
+      float sx = dx, sy = dy, sz = dz + 1.0f;
+      if (c->local_light_model) {
+        V3 e{{v.ec.v[0], v.ec.v[1], v.ec.v[2]}};
+        gl_V3_Norm(&e);
+        sx = dx - e.v[0];
+        sy = dy - e.v[1];
+        sz = dz - e.v[2];
+      }
+      float dot_spec = nx * sx + ny * sy + nz * sz;
+      if (twoside && dot_spec < 0.0f) dot_spec = -dot_spec;
+      if (dot_spec > 0.0f) {
+        const float len = sqrtf(sx * sx + sy * sy + sz * sz);
+        if (static_cast<double>(len) > 0.001) dot_spec = dot_spec / len;
+        const GLSpecBuf* table = specbuf_get_buffer(c, m.shininess_i, m.shininess);
+        const double scaled = dot_spec * 1024.0;
+        const float p = table->buf[scaled > 1024.0 ? 1024 : static_cast<int>(scaled)];
+        lR += p * l->specular.v[0] * m.specular.v[0];
+        lG += p * l->specular.v[1] * m.specular.v[1];
+        lB += p * l->specular.v[2] * m.specular.v[2];
+      }
+    }
+    R += lR * att;
+    G += lG * att;
+    B += lB * att;
+  }
+  return V4{{clamp01(R), clamp01(G), clamp01(B), A}};
+}
+
+TEST_F(Lighting, EveryTermInItsStatedOrder) {
+  std::mt19937 rng(2024);
+  auto u = [&rng](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+  for (int scene = 0; scene < 256; scene++) {
+    material(GL_FRONT, GL_EMISSION, u(0, 0.1f), u(0, 0.1f), u(0, 0.1f), 1);
+    material(GL_FRONT, GL_AMBIENT, u(0, 0.5f), u(0, 0.5f), u(0, 0.5f), 1);
+    material(GL_FRONT, GL_DIFFUSE, u(0, 0.6f), u(0, 0.6f), u(0, 0.6f), u(0, 1.2f));
+    material(GL_FRONT, GL_SPECULAR, u(0, 0.6f), u(0, 0.6f), u(0, 0.6f), 1);
+    glMaterialf(GL_FRONT, GL_SHININESS, u(0, 128));
+    light_model(GL_LIGHT_MODEL_AMBIENT, u(0, 0.3f), u(0, 0.3f), u(0, 0.3f), 1);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, scene % 3 == 0);
+    glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, scene % 2 == 0);
+    for (int i = 0; i < 4; i++) {
+      glDisable(GL_LIGHT0 + i);
+      if (i > scene % 4) continue;
+      light(i, GL_AMBIENT, u(0, 0.4f), u(0, 0.4f), u(0, 0.4f), 1);
+      light(i, GL_DIFFUSE, u(0, 1), u(0, 1), u(0, 1), 1);
+      light(i, GL_SPECULAR, u(0, 1), u(0, 1), u(0, 1), 1);
+      const bool positional = (scene + i) % 2 != 0;
+      light(i, GL_POSITION, u(-5, 5), u(-5, 5), u(-5, 5), positional ? u(0.5f, 2) : 0);
+      glLightf(GL_LIGHT0 + i, GL_CONSTANT_ATTENUATION, u(0.5f, 2));
+      glLightf(GL_LIGHT0 + i, GL_LINEAR_ATTENUATION, u(0, 0.3f));
+      glLightf(GL_LIGHT0 + i, GL_QUADRATIC_ATTENUATION, u(0, 0.1f));
+      const bool spot = (scene + i) % 3 == 0;
+      light(i, GL_SPOT_DIRECTION, u(-1, 1), u(-1, 1), u(-1, 1), 0);
+      glLightf(GL_LIGHT0 + i, GL_SPOT_CUTOFF, spot ? u(10, 90) : 180);
+      glLightf(GL_LIGHT0 + i, GL_SPOT_EXPONENT, u(0, 10));
+      glEnable(GL_LIGHT0 + i);
+    }
+    for (int k = 0; k < 64; k++) {
+      // Normals of length 0.5 to 1.5, as without GL_NORMALIZE under a scaling matrix.
+      V3 n{{u(-1, 1), u(-1, 1), u(-1, 1)}};
+      gl_V3_Norm(&n);
+      const float s = u(0.5f, 1.5f);
+      GLVertex v{};
+      v.normal = V3{{n.v[0] * s, n.v[1] * s, n.v[2] * s}};
+      v.ec = V4{{u(-3, 3), u(-3, 3), u(-8, -1), 1}};
+      const V4 expected = lit_by_the_steps(c, v);
+      gl_shade_vertex(c, &v);
+      EXPECT_TRUE(same_bits(v.color, expected))
+          << "scene " << scene << " vertex " << k << ": " << v.color.v[0] << " "
+          << v.color.v[1] << " " << v.color.v[2] << " vs " << expected.v[0] << " "
+          << expected.v[1] << " " << expected.v[2];
+      if (HasFailure()) return;  // one report is enough
+    }
+  }
 }
 
 }  // namespace
