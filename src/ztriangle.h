@@ -23,6 +23,7 @@
 
 #include <zbuffer.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -49,33 +50,36 @@ struct Interpolants {
 inline uint32_t to_fixed(float f) { return static_cast<uint32_t>(gl_float_to_int_sat(f)); }
 
 // The depth test and write shared by every pixel of every filler. A span gives the
-// pixel's z and colour and steps itself to the next pixel.
-template <class Span>
+// pixel's z and colour and steps itself to the next pixel. kClamp: some candidate of the
+// triangle may exceed 65535 and is stored as 65535; without it every candidate fits.
+template <bool kClamp, class Span>
 [[gnu::always_inline]] inline void put_pixel(Span& span, PIXEL* pp, uint16_t* pz) {
   const uint32_t zz = span.z >> ZB_Z_FRAC_BITS;
   if (zz >= *pz) {  // equal depths pass: the later triangle wins
     *pp = span.color();
-    *pz = zb_depth_to_store(zz);
+    *pz = kClamp ? zb_depth_to_store(zz) : static_cast<uint16_t>(zz);
   }
   span.step();
 }
 
 // The usual row: n + 1 pixels from pp on, in groups of four, then one at a time.
-template <class Span>
+template <bool kClamp, class Span>
 [[gnu::always_inline]] inline void draw_row_in_fours(Span span, PIXEL* pp, uint16_t* pz, int n) {
   for (; n > 2; n -= 4, pp += 4, pz += 4) {
-    put_pixel(span, pp, pz);
-    put_pixel(span, pp + 1, pz + 1);
-    put_pixel(span, pp + 2, pz + 2);
-    put_pixel(span, pp + 3, pz + 3);
+    put_pixel<kClamp>(span, pp, pz);
+    put_pixel<kClamp>(span, pp + 1, pz + 1);
+    put_pixel<kClamp>(span, pp + 2, pz + 2);
+    put_pixel<kClamp>(span, pp + 3, pz + 3);
   }
-  for (; n >= 0; --n, ++pp, ++pz) put_pixel(span, pp, pz);
+  for (; n >= 0; --n, ++pp, ++pz) put_pixel<kClamp>(span, pp, pz);
 }
 
 // A filler whose rows need more than a span brings its own row routine.
 template <class F>
 concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n,
-                             const typename F::Values& left) { f.row(pp, pz, n, left); };
+                             const typename F::Values& left) {
+  f.template row<true>(pp, pz, n, left);
+};
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
 // every interpolant's value there with its two row steps (for the floor and floor + 1).
@@ -129,6 +133,74 @@ struct RightEdge {
   int x() const { return static_cast<int32_t>(x2) >> 16; }  // floor
 };
 
+// A pixel's z is an affine function of its position: the left edge starts at a point
+// (p0, or p1 for a left edge that begins there) with that point's z and moves by dz/dy
+// per row and dz/dx per pixel it shifts, and the row steps on by dz/dx. So in whole
+// numbers z(x, y) = z(a) + (y - a.y) * dz/dy + (x - a.x) * dz/dx, taken modulo 2^32. Every
+// pixel drawn lies in the points' bounding box, where that function has its extremes at
+// the corners: when they all lie in 0..2^30 - 1, no candidate depth exceeds 65535. (The
+// left edge begins at p1 only when p1 lies left of the long edge.)
+struct DepthBox {
+  int x0, x1, y0, y1;  // the bounding box, both ends included
+  int64_t dzdx, dzdy;
+
+  bool fits(const ZBufferPoint& a, uint32_t za) const {
+    const int64_t dx0 = (x0 - a.x) * dzdx, dx1 = (x1 - a.x) * dzdx;
+    const int64_t dy0 = (y0 - a.y) * dzdy, dy1 = (y1 - a.y) * dzdy;
+    const int64_t lo = za + std::min(dx0, dx1) + std::min(dy0, dy1);
+    const int64_t hi = za + std::max(dx0, dx1) + std::max(dy0, dy1);
+    return lo >= 0 && hi < (int64_t{1} << 30);
+  }
+};
+
+// The rows of a triangle whose points are sorted by y, with its per-pixel (ddx) and
+// per-row (ddy) gradients; `p1_right`: p1 lies right of the long edge p0-p2.
+template <bool kClamp, class F>
+void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const ZBufferPoint* p1,
+               const ZBufferPoint* p2, const typename F::Values& v0,
+               const typename F::Values& v1, const typename F::Values& ddx,
+               const typename F::Values& ddy, bool p1_right) {
+  using V = typename F::Values;
+  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * zb->linesize;
+  uint16_t* zrow = zb->zbuf + p0->y * zb->xsize;
+  LeftEdge<V> left;
+  RightEdge right;
+
+  const auto draw_rows = [&](int nb_lines) {
+    for (; nb_lines > 0; --nb_lines) {
+      const int n = right.x() - left.x1;
+      if (n >= 0) {
+        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
+        uint16_t* pz = zrow + left.x1;
+        if constexpr (HasOwnRow<F>)
+          filler.template row<kClamp>(pp, pz, n, left.value);
+        else
+          draw_row_in_fours<kClamp>(filler.span(left.value), pp, pz, n);
+      }
+      left.next_row();
+      right.x2 += right.dx2dy2;
+      prow += zb->linesize;
+      zrow += zb->xsize;
+    }
+  };
+
+  // Upper part, rows p0.y to p1.y - 1: the long edge p0-p2 is on the left when p1 lies to
+  // its right. Lower part, rows p1.y to p2.y: only the short edge changes.
+  if (p1_right) {
+    left.start(*p0, *p2, v0, ddx, ddy);
+    right.start(*p0, *p1);
+  } else {
+    left.start(*p0, *p1, v0, ddx, ddy);
+    right.start(*p0, *p2);
+  }
+  draw_rows(p1->y - p0->y);
+  if (p1_right)
+    right.start(*p1, *p2);
+  else
+    left.start(*p1, *p2, v1, ddx, ddy);
+  draw_rows(p2->y - p1->y + 1);
+}
+
 // Fills a triangle with filler F, which provides:
 //   Values                    Interpolants<NI, NF>: what it interpolates
 //   static Values read(p)     their values at a point
@@ -136,7 +208,7 @@ struct RightEdge {
 //   void prepare(p0, p1, p2)  once the area is known to be non-zero; points sorted by y
 //   void setup(ddx)           with the per-pixel gradients, before the rows
 //   Span span(left)           a row's pixel stepper (see put_pixel), or instead
-//   void row(pp, pz, n, left) its own row routine (HasOwnRow)
+//   void row<kClamp>(pp, pz, n, left)  its own row routine (HasOwnRow)
 template <class F>
 void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
   using V = typename F::Values;
@@ -184,44 +256,13 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   }
   filler.setup(ddx);
 
-  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * zb->linesize;
-  uint16_t* zrow = zb->zbuf + p0->y * zb->xsize;
-  LeftEdge<V> left;
-  RightEdge right;
-
-  const auto draw_rows = [&](int nb_lines) {
-    for (; nb_lines > 0; --nb_lines) {
-      const int n = right.x() - left.x1;
-      if (n >= 0) {
-        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
-        uint16_t* pz = zrow + left.x1;
-        if constexpr (HasOwnRow<F>)
-          filler.row(pp, pz, n, left.value);
-        else
-          draw_row_in_fours(filler.span(left.value), pp, pz, n);
-      }
-      left.next_row();
-      right.x2 += right.dx2dy2;
-      prow += zb->linesize;
-      zrow += zb->xsize;
-    }
-  };
-
-  // Upper part, rows p0.y to p1.y - 1: the long edge p0-p2 is on the left when p1 lies to
-  // its right (fz > 0). Lower part, rows p1.y to p2.y: only the short edge changes.
-  if (fz > 0) {
-    left.start(*p0, *p2, v0, ddx, ddy);
-    right.start(*p0, *p1);
-  } else {
-    left.start(*p0, *p1, v0, ddx, ddy);
-    right.start(*p0, *p2);
-  }
-  draw_rows(p1->y - p0->y);
-  if (fz > 0)
-    right.start(*p1, *p2);
+  const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
+                     p2->y, static_cast<int32_t>(ddx.i[0]), static_cast<int32_t>(ddy.i[0])};
+  const bool p1_right = fz > 0;
+  if (box.fits(*p0, v0.i[0]) && (p1_right || box.fits(*p1, v1.i[0])))
+    fill_rows<false>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
   else
-    left.start(*p1, *p2, v1, ddx, ddy);
-  draw_rows(p2->y - p1->y + 1);
+    fill_rows<true>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
 }
 
 // ---- The four fillers -------------------------------------------------------------
@@ -368,6 +409,7 @@ struct MappingPerspective : TextureBase {
   // A row depth of 0 has no reciprocal; s and t are then taken as 0.
   static float reciprocal(float fz) { return fz != 0.0f ? 1.0f / fz : 0.0f; }
 
+  template <bool kClamp>
   void row(PIXEL* pp, uint16_t* pz, int n, const Values& left) const {
     TextureSpan span{left.i[0], dzdx, 0, 0, 0, 0, texture};
     float fz = z_to_float(left.i[0]);  // the row's own float depth
@@ -381,7 +423,7 @@ struct MappingPerspective : TextureBase {
       span.ds = to_fixed((dszdx - fdzdx * ss) * zinv);
       span.dt = to_fixed((dtzdx - fdzdx * tt) * zinv);
       if (n <= 6) break;  // fewer than 8 pixels left
-      for (int k = 0; k < 8; ++k) put_pixel(span, pp + k, pz + k);
+      for (int k = 0; k < 8; ++k) put_pixel<kClamp>(span, pp + k, pz + k);
       pp += 8;
       pz += 8;
       fz += fndzdx;
@@ -390,7 +432,7 @@ struct MappingPerspective : TextureBase {
       tz += ndtzdx;
       n -= 8;
     }
-    for (; n >= 0; --n, ++pp, ++pz) put_pixel(span, pp, pz);
+    for (; n >= 0; --n, ++pp, ++pz) put_pixel<kClamp>(span, pp, pz);
   }
 };
 

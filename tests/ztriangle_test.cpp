@@ -292,18 +292,27 @@ TEST_F(Triangle, SmoothNegativeStepsTruncateTowardZero) {
   }
 }
 
+// Depth on exact planes, including planes that cross 2^30 (nearer than any storable depth:
+// stored as 65535) or fall below 0 (read as unsigned, likewise) inside the triangle.
 TEST_F(Triangle, DepthFollowsAnExactPlane) {
-  const Plane z{1 << 28, 64 * 1000, -64 * 1500};
-  for (const auto& fl : kFillers) {
-    frame.clear();
-    for (const auto& tri : kSquare) {
-      ZBufferPoint p[3];
-      for (int k = 0; k < 3; ++k) p[k] = pt(tri[k][0], tri[k][1], z.at(tri[k][0], tri[k][1]));
-      fill(fl.fill, p[0], p[1], p[2]);
+  const Plane planes[] = {{1 << 28, 64 * 1000, -64 * 1500},
+                          {(1 << 30) - 40 * 16384, 64 * 256, 64 * 256},
+                          {-(30 << 14), 64 * 256, 64 * 512}};
+  for (const Plane& z : planes)
+    for (const auto& fl : kFillers) {
+      frame.clear();
+      for (const auto& tri : kSquare) {
+        ZBufferPoint p[3];
+        for (int k = 0; k < 3; ++k) p[k] = pt(tri[k][0], tri[k][1], z.at(tri[k][0], tri[k][1]));
+        fill(fl.fill, p[0], p[1], p[2]);
+      }
+      for (int y = 0; y <= 64; ++y)
+        for (int x = 0; x <= 64; ++x) {
+          const int zz = z.at(x, y);
+          const int expect = zz < 0 || zz >= (1 << 30) ? 65535 : zz >> 14;
+          ASSERT_EQ(frame.depth(x, y), expect) << fl.name << " at " << x << "," << y << " z " << zz;
+        }
     }
-    for (int y = 0; y <= 64; ++y)
-      for (int x = 0; x <= 64; ++x) ASSERT_EQ(frame.depth(x, y), z.at(x, y) >> 14) << fl.name;
-  }
 }
 
 // Equal depths pass, so of two triangles at one depth the later wins. Both end pixels of
