@@ -11,89 +11,16 @@ set -uo pipefail
 gears=$1
 check=$2
 
-for tool in Xvfb xdotool xwd convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    echo "(scripts/setup installs xvfb, xauth, xdotool, x11-apps and imagemagick)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/gears_e2e.XXXXXX") || exit 1
-xvfb_pid=""
-app_pid=""
-passed=0
-
-cleanup() {
-  if [ -n "$app_pid" ]; then kill -KILL "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
-  if [ "$passed" = 1 ]; then
-    rm -rf "$work"
-  else
-    echo "screenshots and logs kept in $work"
-  fi
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL: $*"
-  for f in "$work"/*.out "$work"/*.err; do
-    [ -s "$f" ] && { echo "--- $f"; tail -n 20 "$f"; }
-  done
-  exit 1
-}
-
-# A display number that is free: Xvfb picks it and writes it to the descriptor.
-start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" \
-    >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-    sleep 0.1
-  done
-  [ -s "$work/display" ] || fail "Xvfb gave no display number within 10 s"
-  DISPLAY=":$(head -n 1 "$work/display")"
-  export DISPLAY
-  unset XAUTHORITY
-}
+source "$(dirname "$0")/e2e_lib.sh"
+e2e_begin gears_e2e Xvfb xdotool xwd convert
 
 # Starts gears_sdl with its output in $work/NAME.out and .err, and waits for its window.
 start_gears() {
   local name=$1
   "$gears" >"$work/$name.out" 2>"$work/$name.err" &
   app_pid=$!
-  wid=$(timeout 60 xdotool search --sync --name 'gears_sdl' 2>>"$work/xdotool.log" | head -n 1)
-  [ -n "$wid" ] || fail "$name: no gears_sdl window within 60 s"
+  wait_window gears_sdl
   started=$SECONDS
-}
-
-# Waits up to $2 seconds for the program to end; its exit status in $status.
-wait_exit() {
-  local name=$1 limit=$2
-  for _ in $(seq $((limit * 10))); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "$name: still running $limit s after it was told to end"
-  wait "$app_pid"
-  status=$?
-  app_pid=""
-}
-
-# Key presses, each sent as press and release, spaced so that SDL never takes a
-# release followed by the next press for a key repeat.
-keys() {
-  xdotool key --window "$wid" --delay 150 "$@" 2>>"$work/xdotool.log"
-}
-
-shot() {
-  local name=$1
-  xwd -id "$wid" -silent >"$work/$name.xwd" 2>>"$work/xwd.log" || fail "screenshot $name failed"
-  convert "xwd:$work/$name.xwd" "ppm:$work/$name.ppm" 2>>"$work/xwd.log" ||
-    fail "screenshot $name could not be converted"
-  convert "$work/$name.ppm" "$work/$name.png" 2>/dev/null
 }
 
 # "N frames in S secs, R frames per second." with six decimals; the rate may be
@@ -111,11 +38,7 @@ check_ending() {
   echo "$name: exit status 0, last line: $(tail -n 1 "$work/$name.out")"
 }
 
-# In a sanitizer build, leak reports are for our code: the X library keeps a few
-# strings of its own until the process ends.
-printf 'leak:libX11.so\n' >"$work/lsan.supp"
-lsan="suppressions=$work/lsan.supp:print_suppressions=0"
-export LSAN_OPTIONS="$lsan${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+suppress_x11_leaks
 
 start_xvfb
 
