@@ -3,10 +3,12 @@
 # namespace of its own: nothing outside it sees a change, and the command never
 # reaches the machine's real devices or a real menu program.
 #
-# usage: console_standins.sh [--menu LOG] [--fb0 FILE] [--fb1 FILE] [--mem FILE] -- COMMAND...
+# usage: console_standins.sh [--menu LOG | --no-gp2x] [--fb0 FILE] [--fb1 FILE] [--mem FILE]
+#                           -- COMMAND...
 #   --menu LOG   /usr/gp2x holds a stand-in "gp2xmenu" that appends to LOG the lines
 #                "cwd=<its working directory>", "argv0=<its $0>", "argc=<count of further
 #                arguments>" and "end". Without --menu, /usr/gp2x is an empty folder.
+#   --no-gp2x    there is no /usr/gp2x at all.
 #   --fb0/--fb1/--mem FILE
 #                /dev is a private tmpfs holding null, zero, random, urandom, tty and the
 #                files given, bound over /dev/fb0, /dev/fb1 and /dev/mem. Without any of
@@ -17,10 +19,12 @@
 set -euo pipefail
 
 menu_log=""
+no_gp2x=""
 fb0="" fb1="" mem=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --menu) menu_log=$(realpath -m "$2"); shift 2 ;;
+    --no-gp2x) no_gp2x=1; shift ;;
     --fb0) fb0=$(realpath "$2"); shift 2 ;;
     --fb1) fb1=$(realpath "$2"); shift 2 ;;
     --mem) mem=$(realpath "$2"); shift 2 ;;
@@ -29,6 +33,10 @@ while [ $# -gt 0 ]; do
   esac
 done
 [ $# -gt 0 ] || { echo "usage: console_standins.sh [options] -- COMMAND..." >&2; exit 2; }
+if [ -n "$menu_log" ] && [ -n "$no_gp2x" ]; then
+  echo "console_standins.sh: --menu and --no-gp2x exclude each other" >&2
+  exit 2
+fi
 
 skip() { echo "SKIP: $*"; exit 77; }
 
@@ -38,8 +46,8 @@ if [ -z "${VEXA_STANDINS_INSIDE:-}" ]; then
   unshare --mount --propagation private true 2>/dev/null ||
     skip "no private mount namespace can be made here"
   exec env VEXA_STANDINS_INSIDE=1 unshare --mount --propagation private \
-    bash "$0" ${menu_log:+--menu "$menu_log"} ${fb0:+--fb0 "$fb0"} ${fb1:+--fb1 "$fb1"} \
-    ${mem:+--mem "$mem"} -- "$@"
+    bash "$0" ${menu_log:+--menu "$menu_log"} ${no_gp2x:+--no-gp2x} \
+    ${fb0:+--fb0 "$fb0"} ${fb1:+--fb1 "$fb1"} ${mem:+--mem "$mem"} -- "$@"
 fi
 unset VEXA_STANDINS_INSIDE
 
@@ -56,7 +64,13 @@ trap cleanup EXIT
 mounted() { "$@" 2>"$scratch/mount.err" || skip "cannot set up the stand-ins: $(cat "$scratch/mount.err")"; }
 
 # /usr/gp2x: an overlay over /usr, so the folder exists only in here.
-mkdir -p "$scratch/usr_upper/gp2x" "$scratch/usr_work"
+mkdir -p "$scratch/usr_upper" "$scratch/usr_work"
+if [ -n "$no_gp2x" ]; then
+  # the overlay's mark of a removed entry: no /usr/gp2x, whatever the machine has
+  mounted mknod "$scratch/usr_upper/gp2x" c 0 0
+else
+  mkdir -p "$scratch/usr_upper/gp2x"
+fi
 if [ -n "$menu_log" ]; then
   cat >"$scratch/usr_upper/gp2x/gp2xmenu" <<EOF
 #!/bin/sh
