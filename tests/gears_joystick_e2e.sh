@@ -17,7 +17,7 @@
 # namespace cannot be made; the test never runs the program outside it).
 set -uo pipefail
 
-gears=$1
+gears=$(realpath "$1")  # it runs from a working directory of its own
 check=$2
 standins="$(dirname "$0")/console_standins.sh"
 
