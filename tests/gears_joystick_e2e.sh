@@ -19,7 +19,7 @@ set -uo pipefail
 
 gears=$(realpath "$1")  # it runs from a working directory of its own
 check=$2
-standins="$(dirname "$0")/console_standins.sh"
+standins="$(realpath "$(dirname "$0")")/console_standins.sh"
 
 source "$(dirname "$0")/e2e_lib.sh"
 e2e_begin gears_joystick_e2e Xvfb xdotool xwd convert
