@@ -28,6 +28,7 @@ bash "$standins" -- true >"$work/probe.out" 2>&1
 probe=$?
 if [ "$probe" = 77 ]; then
   cat "$work/probe.out"
+  passed=1  # nothing to keep
   exit 77
 fi
 [ "$probe" = 0 ] || fail "the stand-in namespace failed: $(cat "$work/probe.out")"
