@@ -38,6 +38,8 @@ fi
 gears_pid=""
 stop_gears() {
   if [ -n "$gears_pid" ]; then kill -KILL "$gears_pid" 2>/dev/null; fi
+  # the wrapper then ends by itself and takes its stand-ins down
+  if [ -n "$app_pid" ]; then wait "$app_pid" 2>/dev/null; app_pid=""; fi
   e2e_cleanup
 }
 trap stop_gears EXIT
