@@ -57,13 +57,14 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/console_standins.XXXXXX")
 cleanup() {
   # Mount points cannot be removed: take the namespace's mounts down first.
   umount -l /dev/shm /dev/fb0 /dev/fb1 /dev/mem /dev 2>/dev/null || true
-  umount -l "$scratch"/dev_keep/* /usr 2>/dev/null || true
+  umount -l "$scratch"/dev_keep/* /usr/gp2x /usr 2>/dev/null || true
   rm -rf "$scratch" 2>/dev/null || true
 }
 trap cleanup EXIT
 mounted() { "$@" 2>"$scratch/mount.err" || skip "cannot set up the stand-ins: $(cat "$scratch/mount.err")"; }
 
-# /usr/gp2x: an overlay over /usr, so the folder exists only in here.
+# /usr/gp2x: an overlay over /usr, so the folder exists only in here; a tmpfs over it
+# so that nothing of a real /usr/gp2x shows through.
 mkdir -p "$scratch/usr_upper" "$scratch/usr_work"
 if [ -n "$no_gp2x" ]; then
   # the overlay's mark of a removed entry: no /usr/gp2x, whatever the machine has
@@ -71,15 +72,18 @@ if [ -n "$no_gp2x" ]; then
 else
   mkdir -p "$scratch/usr_upper/gp2x"
 fi
+mounted mount -t overlay overlay \
+  -o "lowerdir=/usr,upperdir=$scratch/usr_upper,workdir=$scratch/usr_work" /usr
+if [ -z "$no_gp2x" ]; then
+  mounted mount -t tmpfs -o mode=755 gp2x /usr/gp2x
+fi
 if [ -n "$menu_log" ]; then
-  cat >"$scratch/usr_upper/gp2x/gp2xmenu" <<EOF
+  cat >/usr/gp2x/gp2xmenu <<EOF
 #!/bin/sh
 { echo "cwd=\$(pwd)"; echo "argv0=\$0"; echo "argc=\$#"; echo "end"; } >>'$menu_log'
 EOF
-  chmod 755 "$scratch/usr_upper/gp2x/gp2xmenu"
+  chmod 755 /usr/gp2x/gp2xmenu
 fi
-mounted mount -t overlay overlay \
-  -o "lowerdir=/usr,upperdir=$scratch/usr_upper,workdir=$scratch/usr_work" /usr
 
 if [ -n "$fb0$fb1$mem" ]; then
   # Keep the few real character devices a program needs, then cover /dev.
