@@ -52,14 +52,15 @@ EOF_CASES
 # --- failures: each its line, status 1, no menu, nothing written to /dev/fb0
 while IFS='|' read -r name line; do
   new_devices "$name"
+  make_unmappable
   set_register "$mem" 0x1184 0xFDFF
   options=(--menu "$work/$name.menu" --fb1 "$fb1")
   command=("$program")
   case "$name" in
     no_fb0) options+=(--mem "$mem") ;;
-    unmappable_fb0) options+=(--fb0 "$(unmappable)" --mem "$mem") ;;
+    unmappable_fb0) options+=(--fb0 "$work/unmappable" --mem "$mem") ;;
     no_mem) options+=(--fb0 "$fb0") ;;
-    unmappable_mem) options+=(--fb0 "$fb0" --mem "$(unmappable)") ;;
+    unmappable_mem) options+=(--fb0 "$fb0" --mem "$work/unmappable") ;;
     no_frame)
       if [ "$sanitized" = 1 ]; then
         echo "$name: not in a sanitizer build (its allocator cannot be replaced)"

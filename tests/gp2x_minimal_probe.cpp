@@ -100,6 +100,7 @@ extern "C" void fillAudio(void* data, int16_t* stream, int length) {
   if (data != nullptr || stream == nullptr || length != 512) fill_arguments_ok = false;
   std::memset(stream, 0x11, static_cast<size_t>(length));
   fill_calls++;
+  pause_ms(1);  // the pace of a device, roughly: the stand-in file takes all at once
 }
 
 int main(int argc, char** argv) {

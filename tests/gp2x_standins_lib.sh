@@ -40,11 +40,13 @@ new_devices() {
   set_register "$mem" 0x1186 0xFFFF
 }
 
-# A FIFO: it opens like a device file, but cannot be mapped.
-unmappable() {
+# $work/unmappable, a FIFO: it opens like a device file, but cannot be mapped. This
+# shell holds it open for reading and writing, so that opening it never waits.
+make_unmappable() {
+  exec 9<&-
   rm -f "$work/unmappable"
   mkfifo "$work/unmappable"
-  echo "$work/unmappable"
+  exec 9<>"$work/unmappable"
 }
 
 # is_black FILE: the screen file holds 153600 zero bytes.
