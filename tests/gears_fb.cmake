@@ -26,6 +26,11 @@ set(GP2X_STANDIN_TOOLS
 
 add_executable(gp2x_minimal_probe ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_minimal_probe.cpp)
 target_link_libraries(gp2x_minimal_probe PRIVATE gp2x_minimal)
+
+# The scripts start the programs and tools themselves: not through an emulator yet.
+if(CMAKE_CROSSCOMPILING)
+  return()
+endif()
 add_test(NAME gp2x_minimal_standins
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_minimal_standins.sh
                  $<TARGET_FILE:gp2x_minimal_probe> ${GP2X_STANDIN_TOOLS})
