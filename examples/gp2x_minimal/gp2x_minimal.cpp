@@ -29,10 +29,11 @@ constexpr const char* kBanner = "Vexa GP2X minimal library 1.0";
 enum class Phase { not_started, running, ended };
 Phase phase = Phase::not_started;
 
-// What the start-up records and nothing reads back: the timer's rate, the sound
-// buffer's period, the text background.
+// What the start-up was given. The timer's rate, the sound buffer's period and the
+// text background are recorded only; the exit handler starts up once more with them.
 struct Recorded {
   int ticks_per_second;
+  SoundSettings sound;
   int sound_hz;
   int solid_text;
 };
@@ -99,8 +100,8 @@ void minimal_start(int ticks_per_second, int bits_per_pixel, int sample_rate,
     std::fputs("gp2x_minimal: the display has 16 bits per pixel, no other depth\n", stderr);
     std::exit(1);
   }
-  recorded = {ticks_per_second, sound_hz, solid_text};
   const SoundSettings sound{sample_rate, bits_per_sample, stereo};
+  recorded = {ticks_per_second, sound, sound_hz, solid_text};
   if (phase == Phase::not_started) {
     first_start(sound);
   } else {
@@ -111,8 +112,9 @@ void minimal_start(int ticks_per_second, int bits_per_pixel, int sample_rate,
 
 void minimal_exit(void) {
   if (phase != Phase::running) return;  // the second run: the first released everything
-  minimal_start(recorded.ticks_per_second, 16, 44100, 16, 1, recorded.sound_hz,
-                recorded.solid_text);  // blanks both frame buffers
+  const Recorded& r = recorded;
+  minimal_start(r.ticks_per_second, 16, 44100, r.sound.bits_per_sample, r.sound.stereo,
+                r.sound_hz, r.solid_text);  // blanks both frame buffers
   sound_stop();
   release_devices();
   phase = Phase::ended;
