@@ -5,6 +5,8 @@
 //                              blanking, and the exit handler run twice by hand
 //   gp2x_minimal_probe sound   sound stays paused until let play; then fillAudio gets
 //                              fragments; paused again, it gets none
+//   gp2x_minimal_probe no-sound-device  sound let play with no device
+//   gp2x_minimal_probe depth-8  a start-up asking for 8 bits per pixel
 #include <gp2x_minimal.h>
 
 
@@ -108,6 +110,10 @@ int main(int argc, char** argv) {
   if (mode == "frames") return frames();
   if (mode == "sound") return sound();
   if (mode == "no-sound-device") return no_sound_device();
-  std::fputs("usage: gp2x_minimal_probe frames|sound|no-sound-device\n", stderr);
+  if (mode == "depth-8") {
+    minimal_start(1000, 8, 11025, 16, 1, 60, 1);
+    return failed("the start-up took 8 bits per pixel");
+  }
+  std::fputs("usage: gp2x_minimal_probe frames|sound|no-sound-device|depth-8\n", stderr);
   return 2;
 }

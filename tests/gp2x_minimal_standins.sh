@@ -7,7 +7,8 @@
 #  - sound: paused from the start (fillAudio not called, the device not opened), then
 #    let play: the device set up as the start-up said and fillAudio filling its
 #    fragments; paused again: no more calls;
-#  - without a sound device, letting sound play gives one line and no call.
+#  - without a sound device, letting sound play gives one line and no call;
+#  - a display of another depth than 16 bits is refused before any device is touched.
 #
 # usage: gp2x_minimal_standins.sh PROBE DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
@@ -77,6 +78,15 @@ probe "$name" no-sound-device --fb0 "$fb0" --fb1 "$fb1" --mem "$mem"
 [ "$status" = 0 ] || fail "$name: status $status"
 expect_file "$name" "$work/$name.err" "gp2x_minimal: cannot open /dev/dsp: No such file or directory"
 echo "$name: one line, sound paused again"
+
+name=depth_8
+new_devices "$name"
+probe "$name" depth-8 --fb0 "$fb0" --fb1 "$fb1" --mem "$mem"
+[ "$status" = 1 ] || fail "$name: status $status, expected 1"
+expect_file "$name" "$work/$name.out" ""
+expect_file "$name" "$work/$name.err" "gp2x_minimal: the display has 16 bits per pixel, no other depth"
+[ -e "$work/$name.requests" ] && fail "$name: a device was touched"
+echo "$name: refused"
 
 passed=1
 echo "PASS"
