@@ -4,23 +4,23 @@
 # reaches the machine's real devices or a real menu program.
 #
 # usage: console_standins.sh [--menu LOG | --no-gp2x] [--fb0 FILE] [--fb1 FILE] [--mem FILE]
-#                           -- COMMAND...
+#                           [--dsp FILE] -- COMMAND...
 #   --menu LOG   /usr/gp2x holds a stand-in "gp2xmenu" that appends to LOG the lines
 #                "cwd=<its working directory>", "argv0=<its $0>", "argc=<count of further
 #                arguments>" and "end". Without --menu, /usr/gp2x is an empty folder.
 #   --no-gp2x    there is no /usr/gp2x at all.
-#   --fb0/--fb1/--mem FILE
+#   --fb0/--fb1/--mem/--dsp FILE
 #                /dev is a private tmpfs holding null, zero, random, urandom, tty and the
-#                files given, bound over /dev/fb0, /dev/fb1 and /dev/mem. Without any of
-#                them /dev is left as it is, which is only safe for a program that opens
-#                none of those paths.
+#                files given, bound over /dev/fb0, /dev/fb1, /dev/mem and /dev/dsp.
+#                Without any of them /dev is left as it is, which is only safe for a
+#                program that opens none of those paths.
 # The command's exit status is passed on; 77 means the stand-ins could not be set up
 # (not root, no mount namespace): the caller skips, it never falls back to real paths.
 set -euo pipefail
 
 menu_log=""
 no_gp2x=""
-fb0="" fb1="" mem=""
+fb0="" fb1="" mem="" dsp=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --menu) menu_log=$(realpath -m "$2"); shift 2 ;;
@@ -28,6 +28,7 @@ while [ $# -gt 0 ]; do
     --fb0) fb0=$(realpath "$2"); shift 2 ;;
     --fb1) fb1=$(realpath "$2"); shift 2 ;;
     --mem) mem=$(realpath "$2"); shift 2 ;;
+    --dsp) dsp=$(realpath "$2"); shift 2 ;;
     --) shift; break ;;
     *) echo "console_standins.sh: unknown option $1" >&2; exit 2 ;;
   esac
@@ -47,7 +48,7 @@ if [ -z "${VEXA_STANDINS_INSIDE:-}" ]; then
     skip "no private mount namespace can be made here"
   exec env VEXA_STANDINS_INSIDE=1 unshare --mount --propagation private \
     bash "$0" ${menu_log:+--menu "$menu_log"} ${no_gp2x:+--no-gp2x} \
-    ${fb0:+--fb0 "$fb0"} ${fb1:+--fb1 "$fb1"} ${mem:+--mem "$mem"} -- "$@"
+    ${fb0:+--fb0 "$fb0"} ${fb1:+--fb1 "$fb1"} ${mem:+--mem "$mem"} ${dsp:+--dsp "$dsp"} -- "$@"
 fi
 unset VEXA_STANDINS_INSIDE
 
@@ -56,7 +57,7 @@ unset VEXA_STANDINS_INSIDE
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/console_standins.XXXXXX")
 cleanup() {
   # Mount points cannot be removed: take the namespace's mounts down first.
-  umount -l /dev/shm /dev/fb0 /dev/fb1 /dev/mem /dev 2>/dev/null || true
+  umount -l /dev/shm /dev/fb0 /dev/fb1 /dev/mem /dev/dsp /dev 2>/dev/null || true
   umount -l "$scratch"/dev_keep/* /usr/gp2x /usr 2>/dev/null || true
   rm -rf "$scratch" 2>/dev/null || true
 }
@@ -85,7 +86,7 @@ EOF
   chmod 755 /usr/gp2x/gp2xmenu
 fi
 
-if [ -n "$fb0$fb1$mem" ]; then
+if [ -n "$fb0$fb1$mem$dsp" ]; then
   # Keep the few real character devices a program needs, then cover /dev.
   mkdir -p "$scratch/dev_keep"
   for node in null zero random urandom tty; do
@@ -100,7 +101,7 @@ if [ -n "$fb0$fb1$mem" ]; then
   done
   mkdir -p /dev/shm
   mounted mount -t tmpfs -o mode=1777 shm /dev/shm
-  for pair in "fb0:$fb0" "fb1:$fb1" "mem:$mem"; do
+  for pair in "fb0:$fb0" "fb1:$fb1" "mem:$mem" "dsp:$dsp"; do
     name=${pair%%:*} file=${pair#*:}
     [ -n "$file" ] || continue
     touch "/dev/$name"

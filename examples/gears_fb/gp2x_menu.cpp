@@ -1,0 +1,8 @@
+#include "gp2x_menu.h"
+
+#include <unistd.h>
+
+void gp2x_start_menu() {
+  if (chdir("/usr/gp2x") != 0) return;  // else a "gp2xmenu" in the current folder would run
+  execl("gp2xmenu", "gp2xmenu", static_cast<char*>(nullptr));
+}
