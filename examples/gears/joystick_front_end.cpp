@@ -2,11 +2,11 @@
 // console's buttons (SDL joystick buttons), ended by button 9 or Tab. At the end it
 // hands the console back to its menu program.
 #include <SDL.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "gears.h"
+#include "gp2x_menu.h"
 #include "joystick_input.h"
 #include "sdl_screen.h"
 
@@ -23,16 +23,6 @@ JoystickEvent input_of(const SDL_Event& event) {
     case SDL_JOYBUTTONDOWN: return {JoystickEventKind::button_down, event.jbutton.button};
     default: return {JoystickEventKind::other, 0};
   }
-}
-
-// Replaces the process with the menu program, started from its own folder. Only from
-// there: execl searches no path, so anywhere else "gp2xmenu" would be whatever file
-// of that name the current folder holds. Returns when it could not be started.
-void start_console_menu() {
-  // What stdio still buffers would be lost with the process image.
-  std::fflush(nullptr);
-  if (chdir("/usr/gp2x") != 0) return;
-  execl("gp2xmenu", "gp2xmenu", static_cast<char*>(nullptr));
 }
 
 }  // namespace
@@ -70,6 +60,6 @@ int main(int argc, char** argv) {
   } while (input.running != 0);
 
   gears_screen_close(screen);
-  start_console_menu();
+  gp2x_start_menu();
   return 0;
 }

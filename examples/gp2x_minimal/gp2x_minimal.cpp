@@ -76,7 +76,6 @@ void map_buttons() {
 
 void first_start(const SoundSettings& sound) {
   std::puts(kBanner);
-  std::fflush(stdout);  // the exit handler replaces the process before stdio is flushed
 
   for (FbDevice& screen : screens) {
     if (const char* failed = fb_open(screen)) fail_start(failed, screen.path, errno);
