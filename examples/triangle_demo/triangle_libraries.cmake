@@ -11,3 +11,9 @@ set(TRIANGLE_DEMO_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(glu_helpers STATIC ${TRIANGLE_DEMO_DIR}/glu_helpers.cpp)
 target_include_directories(glu_helpers PUBLIC ${TRIANGLE_DEMO_DIR})
 target_link_libraries(glu_helpers PUBLIC vexa)
+
+add_library(triangle_logic STATIC
+  ${TRIANGLE_DEMO_DIR}/triangle_title.cpp
+  ${TRIANGLE_DEMO_DIR}/triangle_frame.cpp)
+target_include_directories(triangle_logic PUBLIC ${TRIANGLE_DEMO_DIR})
+target_link_libraries(triangle_logic PUBLIC glu_helpers)
