@@ -2,7 +2,8 @@
 # triangle_demo end to end, with real SDL in a real X server (Xvfb): the window title
 # shows the frame rate; the window shows the red, green and blue triangle blended on
 # black, turning as time goes; q and other keys do nothing; Escape and the quit event
-# (here a termination signal) end the program with status 0.
+# (here a termination signal) end the program with status 0; a failing start of SDL
+# ends it with its error line and status 1.
 #
 # usage: triangle_e2e.sh TRIANGLE_DEMO TRIANGLE_SHOT_CHECK
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
@@ -82,6 +83,15 @@ sleep 0.5
 kill -TERM "$app_pid"
 wait_exit quit 30
 check_ending quit
+
+# --- a failing start: SDL cannot initialise an unknown video driver
+SDL_VIDEODRIVER=no-such-driver timeout 60 "$triangle" >"$work/fail.out" 2>"$work/fail.err"
+status=$?
+[ "$status" = 1 ] || fail "failing start: exit status $status, expected 1"
+[ "$(cat "$work/fail.err")" = "ERROR: cannot initialize SDL video." ] ||
+  fail "failing start: standard error should hold the SDL error line"
+[ -s "$work/fail.out" ] && fail "failing start: unexpected output on standard output"
+echo "failing start: exit status 1, $(cat "$work/fail.err")"
 
 passed=1
 echo "PASS"
