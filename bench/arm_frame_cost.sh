@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 build=${1:-build/arm-frame-cost}
 top=${2:-12}
 
-for tool in arm-linux-gnueabi-g++ arm-linux-gnueabi-nm qemu-arm awk; do
+for tool in arm-linux-gnueabi-g++ arm-linux-gnueabi-nm arm-linux-gnueabi-readelf qemu-arm awk; do
   command -v "$tool" >/dev/null 2>&1 ||
     { echo "$tool is missing (scripts/setup --arm installs the ARM tools)" >&2; exit 1; }
 done
@@ -31,8 +31,10 @@ fi
 cmake --build "$build" --target gears_frame_once -j "$(nproc)" >/dev/null
 prog="$build/bench/gears_frame_once"
 [ -x "$prog" ] || { echo "no $prog: is the benchmark part of this build?" >&2; exit 1; }
-file -L "$prog" 2>/dev/null | grep -q "statically linked" ||
-  { echo "$prog is not statically linked: configure $build as this script does" >&2; exit 1; }
+if arm-linux-gnueabi-readelf -l "$prog" | grep -q INTERP; then
+  echo "$prog is not statically linked: configure $build as this script does" >&2
+  exit 1
+fi
 
 out=$(mktemp -d "${TMPDIR:-/tmp}/arm_frame_cost.XXXXXX")
 trap 'rm -rf "$out"' EXIT
@@ -56,7 +58,7 @@ guest_count 1
 
 total() { awk '$1 == "total" { print $2 }' "$1"; }
 frame=$(($(total "$out/count.1") - $(total "$out/count.0")))
-echo "320x240, 16-bit copy, ARM soft float under qemu: $frame guest instructions per frame"
+echo "320x240, 16-bit copy, ARM920T code with soft float, under qemu: $frame guest instructions per frame"
 echo "  self cost of the top $top functions:"
 
 # Each block is charged to the function whose symbol is the nearest at or below its
