@@ -6,7 +6,24 @@ if(NOT WIN32)
 endif()
 
 if(TARGET gtest)
-  target_sources(gtest PRIVATE ${CMAKE_CURRENT_LIST_DIR}/win/posix_regex.cpp)
-  target_include_directories(gtest BEFORE PUBLIC ${CMAKE_CURRENT_LIST_DIR}/win)
+  add_library(posix_regex STATIC ${CMAKE_CURRENT_LIST_DIR}/win/posix_regex.cpp)
+  target_include_directories(posix_regex PUBLIC ${CMAKE_CURRENT_LIST_DIR}/win)
+  target_link_libraries(gtest PUBLIC posix_regex)
   target_compile_definitions(gtest PUBLIC GTEST_HAS_POSIX_RE=1)
+endif()
+
+# gears_win.exe as built here: SDL's real main wrapper and the icon resource. The
+# program exists when SDL 1.2 for Windows is found (tests/gears.cmake, examples/).
+if(TARGET gears_sdl_dependency)
+  add_test(NAME gears_win_wine_e2e
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_wine_e2e.sh
+                   $<TARGET_FILE:gears_win> $<TARGET_FILE:gears_shot_check>
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # 77: Xvfb, an X tool or Wine is missing
+  set_tests_properties(gears_win_wine_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  add_test(NAME gears_win_icon
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_icon.sh $<TARGET_FILE:gears_win>
+                   ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win/gears_win.ico)
+  set_tests_properties(gears_win_icon PROPERTIES SKIP_RETURN_CODE 77)
 endif()
