@@ -12,7 +12,7 @@ if(TARGET gtest)
   target_compile_definitions(gtest PUBLIC GTEST_HAS_POSIX_RE=1)
 endif()
 
-# gears_win.exe as built here: SDL's real main wrapper and the icon resource. The
+# gears_win.exe as built here: SDL's real main wrapper, the program file and its icon. The
 # program exists when SDL 1.2 for Windows is found (tests/gears.cmake, examples/).
 if(TARGET gears_sdl_dependency)
   add_test(NAME gears_win_wine_e2e
@@ -22,8 +22,9 @@ if(TARGET gears_sdl_dependency)
   # 77: Xvfb, an X tool or Wine is missing
   set_tests_properties(gears_win_wine_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
-  add_test(NAME gears_win_icon
-           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_icon.sh $<TARGET_FILE:gears_win>
-                   ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win/gears_win.ico)
-  set_tests_properties(gears_win_icon PROPERTIES SKIP_RETURN_CODE 77)
+  add_test(NAME gears_win_exe
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_exe.sh $<TARGET_FILE:gears_win>
+                   ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win/gears_win.ico
+                   ${CMAKE_OBJDUMP})
+  set_tests_properties(gears_win_exe PROPERTIES SKIP_RETURN_CODE 77)
 endif()
