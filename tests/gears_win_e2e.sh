@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # gears_win (host build) end to end, on SDL's dummy video driver in a fresh working
 # directory: its output lands in stdout.txt, an empty stderr.txt is removed, and the
-# process ends with status 0 -- also when the program itself fails (its message is
-# then in stderr.txt and the empty stdout.txt is gone).
+# process ends with the program's status: 0 after a normal end, 1 when it fails (its
+# message is then in stderr.txt and the empty stdout.txt is gone).
 #
 # usage: gears_win_e2e.sh GEARS_WIN
 # Exit status: 0 passed, 1 failed.
@@ -56,17 +56,17 @@ bad=$(grep -Evc "$line_re" "$work/run/stdout.txt")
 echo "run: exit status 0, stdout.txt: $(tr '\n' '|' <"$work/run/stdout.txt")"
 
 # A failing start: SDL cannot initialise an unknown video driver. The program returns
-# 1, the process still ends with 0.
+# 1, and so does the process, as with the real wrapper.
 mkdir "$work/fail"
 (cd "$work/fail" && exec env SDL_VIDEODRIVER=no-such-driver SDL_AUDIODRIVER=dummy \
   timeout 60 "$gears_win" >../fail.console 2>&1)
 status=$?
-[ "$status" = 0 ] || fail "failing start: exit status $status, expected 0"
+[ "$status" = 1 ] || fail "failing start: exit status $status, expected 1"
 [ -e "$work/fail/stdout.txt" ] &&
   fail "failing start: the empty stdout.txt should have been removed"
 [ "$(cat "$work/fail/stderr.txt" 2>/dev/null)" = "ERROR: cannot initialize SDL video." ] ||
   fail "failing start: stderr.txt should hold the SDL error line"
-echo "failing start: exit status 0, stderr.txt: $(cat "$work/fail/stderr.txt")"
+echo "failing start: exit status 1, stderr.txt: $(cat "$work/fail/stderr.txt")"
 
 passed=1
 echo "PASS"

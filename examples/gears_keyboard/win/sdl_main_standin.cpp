@@ -1,7 +1,8 @@
 // The host build's stand-in for SDL's main wrapper on Windows, doing what gears_win
 // relies on: standard output and error go to "stdout.txt" and "stderr.txt" in the
 // working directory, each removed at exit when it stayed empty; SDL is shut down at
-// exit; SDL_main is called and the process ends with status 0 whatever it returns.
+// exit; SDL_main is called and the process ends with its result, as the real wrapper
+// does (a failed start is not reported as success).
 #include <SDL.h>
 
 #include <cstdio>
@@ -38,6 +39,5 @@ int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   if (std::freopen(kStderrFile, "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
   std::atexit(at_exit);
-  SDL_main(argc, argv);
-  std::exit(0);
+  std::exit(SDL_main(argc, argv));
 }
