@@ -19,6 +19,10 @@ target_include_directories(gp2x_console PUBLIC ${GP2X_EXAMPLES_DIR}/gears_fb)
 add_library(gp2x_gears_turn STATIC ${GP2X_EXAMPLES_DIR}/gears_fb/gp2x_gears_turn.cpp)
 target_link_libraries(gp2x_gears_turn PUBLIC gears_scene gp2x_console)
 
+# Our minimal library drives Linux devices: the console's, or their stand-ins.
+if(WIN32)
+  return()
+endif()
 add_library(gp2x_minimal STATIC
   ${GP2X_EXAMPLES_DIR}/gp2x_minimal/gp2x_minimal.cpp
   ${GP2X_EXAMPLES_DIR}/gp2x_minimal/fb_device.cpp

@@ -1,8 +1,8 @@
-# A cross build's programs, run under its emulator (the ARM build's qemu-arm with SDL's
+# An ARM build's programs, run under its emulator (the ARM build's qemu-arm with SDL's
 # libraries from the armel sysroot): each for a few frames on SDL's dummy video
 # driver, ended by a termination signal through SDL's quit event. A program joins with
 # one add_test naming what it prints.
-if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_CROSSCOMPILING_EMULATOR)
+if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR WIN32)
   return()
 endif()
 

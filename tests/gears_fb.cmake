@@ -9,6 +9,11 @@ if(TARGET gp2x_front_test)
   target_link_libraries(gp2x_front_test PRIVATE gp2x_gears_turn)
 endif()
 
+# The console programs and their stand-in devices are Linux's.
+if(WIN32)
+  return()
+endif()
+
 # The screen file of the stand-in /dev/fb0: the frame expected, the gears seen, a PPM.
 add_executable(gp2x_frame_tool ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_frame_tool.cpp)
 target_include_directories(gp2x_frame_tool PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

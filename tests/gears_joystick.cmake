@@ -10,7 +10,7 @@ endif()
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
 endif()
-if(TARGET gears_sdl_dependency)
+if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_joystick_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_joystick_e2e.sh
                    $<TARGET_FILE:gears> $<TARGET_FILE:gears_shot_check>)

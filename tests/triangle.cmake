@@ -20,7 +20,7 @@ add_test(NAME glu_helpers_c_check COMMAND glu_helpers_c_check)
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
 endif()
-if(TARGET gears_sdl_dependency)
+if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_executable(triangle_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/triangle_shot_check.cpp)
   target_include_directories(triangle_shot_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 
