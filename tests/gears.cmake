@@ -20,10 +20,12 @@ endif()
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
 endif()
-if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
+if(TARGET gears_sdl_dependency)
+  # Also for the target: gears_joystick.cmake runs it there under the emulator.
   add_executable(gears_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/gears_shot_check.cpp)
   target_include_directories(gears_shot_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-
+endif()
+if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_sdl_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_e2e.sh
                    $<TARGET_FILE:gears_sdl> $<TARGET_FILE:gears_shot_check>)
