@@ -28,5 +28,6 @@ if(TARGET gears_sdl_dependency)
   # the quit event is triangle_demo's normal end too; it prints nothing
   add_test(NAME triangle_demo_emulated
            COMMAND ${dummy_video_run} -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:triangle_demo>)
-  set_tests_properties(gears_sdl_emulated triangle_demo_emulated PROPERTIES TIMEOUT 120)
+  # COST: a few seconds each; started first, they overlap the many short tests
+  set_tests_properties(gears_sdl_emulated triangle_demo_emulated PROPERTIES TIMEOUT 120 COST 5)
 endif()

@@ -48,7 +48,8 @@ if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
 endif()
 foreach(test gp2x_minimal_standins gears_fb_standins gears_minimal_standins)
   if(TEST ${test})
-    # 77: no private mount namespace here (not root)
-    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+    # 77: no private mount namespace here (not root). COST: these take seconds (more
+    # under an emulator); started first, they overlap the many short tests.
+    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 10)
   endif()
 endforeach()

@@ -18,5 +18,6 @@ if(TARGET gears_sdl_dependency)
                    $<TARGET_FILE:gears> $<TARGET_FILE:gears_shot_check>
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
   # 77: Xvfb or another X tool is missing, or the stand-in namespace cannot be made
-  set_tests_properties(gears_joystick_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+  # COST: the longest test; started first, it overlaps the many short ones
+  set_tests_properties(gears_joystick_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 20)
 endif()
