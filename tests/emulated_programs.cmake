@@ -1,7 +1,9 @@
 # An ARM build's programs, run under its emulator (the ARM build's qemu-arm with SDL's
 # libraries from the armel sysroot): each for a few frames on SDL's dummy video
 # driver, ended by a termination signal through SDL's quit event. A program joins with
-# one add_test naming what it prints.
+# one add_test naming what it prints. (gears ignores that event: it runs under Xvfb,
+# ended by Tab, in gears_joystick.cmake; gears_fb and gears_minimal run on stand-in
+# devices in gears_fb.cmake; both through the same scripts as on the host.)
 if(NOT CMAKE_CROSSCOMPILING OR NOT CMAKE_CROSSCOMPILING_EMULATOR OR WIN32)
   return()
 endif()
@@ -23,5 +25,9 @@ if(TARGET gears_sdl_dependency)
   add_test(NAME gears_sdl_emulated
            COMMAND ${dummy_video_run} --stdout ${frame_rate_line} --last ${frames_drawn}
                    -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:gears_sdl>)
-  set_tests_properties(gears_sdl_emulated PROPERTIES TIMEOUT 120)
+  # the quit event is triangle_demo's normal end too; it prints nothing
+  add_test(NAME triangle_demo_emulated
+           COMMAND ${dummy_video_run} -- ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:triangle_demo>)
+  # COST: a few seconds each; started first, they overlap the many short tests
+  set_tests_properties(gears_sdl_emulated triangle_demo_emulated PROPERTIES TIMEOUT 120 COST 5)
 endif()

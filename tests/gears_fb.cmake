@@ -25,15 +25,17 @@ add_library(gp2x_device_standin MODULE ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_device_s
 target_link_libraries(gp2x_device_standin PRIVATE ${CMAKE_DL_LIBS})
 add_library(no_large_alloc MODULE ${CMAKE_CURRENT_SOURCE_DIR}/no_large_alloc.c)
 
+# The scripts' arguments after the program: these, then the emulator that runs the
+# build's programs, tools and preloads (a cross build's; nothing on the host).
 set(GP2X_STANDIN_TOOLS
     $<TARGET_FILE:gp2x_device_standin> $<TARGET_FILE:no_large_alloc>
-    $<TARGET_FILE:gp2x_frame_tool> $<BOOL:${VEXA_SANITIZE}>)
+    $<TARGET_FILE:gp2x_frame_tool> $<BOOL:${VEXA_SANITIZE}> ${CMAKE_CROSSCOMPILING_EMULATOR})
 
 add_executable(gp2x_minimal_probe ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_minimal_probe.cpp)
 target_link_libraries(gp2x_minimal_probe PRIVATE gp2x_minimal)
 
-# The scripts start the programs and tools themselves: not through an emulator yet.
-if(CMAKE_CROSSCOMPILING)
+# A cross build without an emulator cannot run them.
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
   return()
 endif()
 add_test(NAME gp2x_minimal_standins
@@ -51,7 +53,8 @@ if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
 endif()
 foreach(test gp2x_minimal_standins gears_fb_standins gears_minimal_standins)
   if(TEST ${test})
-    # 77: no private mount namespace here (not root)
-    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+    # 77: no private mount namespace here (not root). COST: these take seconds (more
+    # under an emulator); started first, they overlap the many short tests.
+    set_tests_properties(${test} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 COST 10)
   endif()
 endforeach()

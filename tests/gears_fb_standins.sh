@@ -2,13 +2,16 @@
 # gears_fb on stand-in devices (console_standins.sh), never on the machine's own.
 #  - With button 9 and directions pressed before it starts, it runs exactly one turn:
 #    the stand-in /dev/fb0 then holds byte for byte the frame of the gears set-up with
-#    that turn's view and one frame drawn; the menu program ran in /usr/gp2x with the
-#    one argument "gp2xmenu"; nothing was printed.
+#    that turn's view and one frame drawn, whose checksum is the one in the table: the
+#    same on every target (the ARM build runs this script under qemu), so the console's
+#    screen is the PC's byte for byte; the menu program ran in /usr/gp2x with the one
+#    argument "gp2xmenu"; nothing was printed.
 #  - A device that cannot be opened or mapped, or a frame that cannot be had, gives one
 #    line on standard error and status 1, and no menu program.
 #  - Without /usr/gp2x, no "gp2xmenu" of the current folder is started.
 #
 # usage: gears_fb_standins.sh GEARS_FB DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
+#                             [EMULATOR...]
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
 set -uo pipefail
 
@@ -17,36 +20,43 @@ program=$1 no_large_alloc=$3 frame_tool=$4 sanitized=$5
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
+shift 5
+emulator=("$@")
 e2e_begin gears_fb_standins
 require_standins
 
-# --- one turn with button 9: the directions in 0x1198 and the view they give
-while read -r name directions rotx roty devices; do
+# --- one turn with button 9: the directions in 0x1198, the view they give and the
+# checksum of the screen then (the first 16 hex digits of its SHA-256)
+while read -r name directions rotx roty screen devices; do
   new_devices "$name"
   set_register "$mem" 0x1198 "$directions"
   set_register "$mem" 0x1184 0xFDFF  # button 9
-  "$frame_tool" expected "$rotx" "$roty" "$work/$name.expected" || fail "$name: no expected frame"
+  on_target "$frame_tool" expected "$rotx" "$roty" "$work/$name.expected" ||
+    fail "$name: no expected frame"
   options=(--menu "$work/$name.menu" --fb0 "$fb0" --mem "$mem")
   [ "$devices" = no-fb1 ] || options+=(--fb1 "$fb1")
-  run_standins "$name" "${options[@]}" -- "$program"
+  run_standins "$name" "${options[@]}" -- "${emulator[@]}" "$program"
   [ "$status" = 0 ] || fail "$name: status $status"
   expect_file "$name" "$work/$name.out" ""
   expect_file "$name" "$work/$name.err" ""
   cmp -s "$fb0" "$work/$name.expected" ||
     fail "$name: /dev/fb0 is not the frame of one turn at $rotx, $roty degrees"
+  checksum=$(sha256sum "$fb0" | head -c 16)
+  [ "$checksum" = "$screen" ] ||
+    fail "$name: the screen's checksum is $checksum, not $screen as on every target"
   expect_file "$name" "$work/$name.menu" "$menu_ran"
   is_black "$fb1" || fail "$name: /dev/fb1 was written"
-  echo "$name: one turn at $rotx, $roty; menu started"
+  echo "$name: one turn at $rotx, $roty, screen $checksum; menu started"
 done <<'EOF_CASES'
-up 0xFFFE 25 30
-down 0xFFEF 15 30
-left 0xFFFB 20 35
-right 0xFFBF 20 25
-diagonal_folded 0xFFFD 25 35
-diagonal_with_up 0xFFFC 25 30
-up_and_down 0xFFEE 20 30
-left_and_right 0xFFBB 20 30
-no_fb1 0xFFFE 25 30 no-fb1
+up 0xFFFE 25 30 846a49e22c89a6f1
+down 0xFFEF 15 30 c4a2cce845ef50e9
+left 0xFFFB 20 35 6443125a28b3033a
+right 0xFFBF 20 25 17e6e4ec1d3aaf6d
+diagonal_folded 0xFFFD 25 35 d48a2c2db3c15d46
+diagonal_with_up 0xFFFC 25 30 846a49e22c89a6f1
+up_and_down 0xFFEE 20 30 7fbfd150f38f8be9
+left_and_right 0xFFBB 20 30 7fbfd150f38f8be9
+no_fb1 0xFFFE 25 30 846a49e22c89a6f1 no-fb1
 EOF_CASES
 
 # --- failures: each its line, status 1, no menu, nothing written to /dev/fb0
@@ -55,7 +65,7 @@ while IFS='|' read -r name line; do
   make_unmappable
   set_register "$mem" 0x1184 0xFDFF
   options=(--menu "$work/$name.menu" --fb1 "$fb1")
-  command=("$program")
+  target_command "$program"
   case "$name" in
     no_fb0) options+=(--mem "$mem") ;;
     unmappable_fb0) options+=(--fb0 "$work/unmappable" --mem "$mem") ;;
@@ -67,7 +77,8 @@ while IFS='|' read -r name line; do
         continue
       fi
       options+=(--fb0 "$fb0" --mem "$mem")
-      command=(env LD_PRELOAD="$no_large_alloc" VEXA_FAIL_ALLOC_FROM=150000 "$program") ;;
+      target_command --preload "$no_large_alloc" "$program"
+      command=(env VEXA_FAIL_ALLOC_FROM=150000 "${command[@]}") ;;
   esac
   run_standins "$name" "${options[@]}" -- "${command[@]}"
   [ "$status" = 1 ] || fail "$name: status $status, expected 1"
@@ -92,7 +103,8 @@ mkdir -p "$work/cwd"
 printf '#!/bin/sh\necho started >"%s"\n' "$work/cwd_menu_started" >"$work/cwd/gp2xmenu"
 chmod 755 "$work/cwd/gp2xmenu"
 cd "$work/cwd" || fail "$name: no working folder"
-run_standins "$name" --no-gp2x --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" -- "$program"
+run_standins "$name" --no-gp2x --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" -- \
+  "${emulator[@]}" "$program"
 cd - >/dev/null || exit 1
 [ -e "$work/cwd_menu_started" ] && fail "$name: a gp2xmenu outside /usr/gp2x was started"
 [ "$status" = 0 ] || fail "$name: status $status, expected 0 (main returns when the menu fails)"

@@ -12,13 +12,18 @@
 #   the status is 0;
 # - a failing start (SDL cannot start its video) ends with status 1, no menu program.
 #
-# usage: gears_joystick_e2e.sh GEARS GEARS_SHOT_CHECK
+# usage: gears_joystick_e2e.sh GEARS GEARS_SHOT_CHECK [EMULATOR...]
+#   EMULATOR: a cross build's emulator with its options (qemu-user, with SDL's libraries
+#   for the target), through which the program and the check run.
 # Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing, or the stand-in
 # namespace cannot be made; the test never runs the program outside it).
 set -uo pipefail
 
 gears=$(realpath "$1")  # it runs from a working directory of its own
-check=$2
+check_tool=$2
+shift 2
+emulator=("$@")
+check() { "${emulator[@]}" "$check_tool" "$@"; }
 standins="$(realpath "$(dirname "$0")")/console_standins.sh"
 
 source "$(dirname "$0")/e2e_lib.sh"
@@ -34,7 +39,8 @@ fi
 [ "$probe" = 0 ] || fail "the stand-in namespace failed: $(cat "$work/probe.out")"
 
 # The program runs as a child of the namespace's wrapper ($app_pid, whose status is
-# the program's); $gears_pid is the program itself, for signals and clean-up.
+# the program's); $gears_pid is the program itself (under an emulator, the emulator's
+# process, which hands signals on to the program), for signals and clean-up.
 gears_pid=""
 stop_gears() {
   if [ -n "$gears_pid" ]; then kill -KILL "$gears_pid" 2>/dev/null; fi
@@ -51,7 +57,8 @@ start_gears() {
   shift
   mkdir -p "$work/$name"
   (cd "$work/$name" &&
-    exec bash "$standins" "$@" -- bash -c 'echo $$ >"$1"; exec "$2"' _ "$work/$name.pid" "$gears") \
+    exec bash "$standins" "$@" -- bash -c 'echo $$ >"$1"; shift; exec "$@"' _ "$work/$name.pid" \
+      "${emulator[@]}" "$gears") \
     >"$work/$name.out" 2>"$work/$name.err" &
   app_pid=$!
   for _ in $(seq 100); do
@@ -107,10 +114,10 @@ wait_window '/gears$'
 started=$SECONDS
 sleep 1
 shot start
-"$check" scene "$work/start.ppm" || fail "the first screenshot does not show the three gears"
+check scene "$work/start.ppm" || fail "the first screenshot does not show the three gears"
 sleep 1
 shot later
-"$check" same "$work/start.ppm" "$work/later.ppm" ||
+check same "$work/start.ppm" "$work/later.ppm" ||
   fail "the view turned with no button pressed"
 check_errors menu
 
@@ -118,7 +125,7 @@ kill -TERM "$gears_pid"
 sleep 1
 kill -0 "$gears_pid" 2>/dev/null || fail "a termination signal ended the program"
 shot after_term
-"$check" same "$work/start.ppm" "$work/after_term.ppm" ||
+check same "$work/start.ppm" "$work/after_term.ppm" ||
   fail "the view turned after a termination signal"
 [ -e "$work/menu.log" ] && fail "the menu program ran before the end"
 

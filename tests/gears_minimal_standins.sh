@@ -11,6 +11,7 @@
 #    was already set is put back; so does a frame that cannot be had.
 #
 # usage: gears_minimal_standins.sh GEARS_MINIMAL DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
+#                                  [EMULATOR...]
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
 set -uo pipefail
 
@@ -19,6 +20,8 @@ program=$1 device_standin=$2 no_large_alloc=$3 frame_tool=$4 sanitized=$5
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
+shift 5
+emulator=("$@")
 e2e_begin gears_minimal_standins
 require_standins
 
@@ -33,15 +36,17 @@ fb0 blank 0"
 put_back="fb0 put $kept
 fb1 put $kept"
 
-# with_standin NAME [PRELOAD...] -- COMMAND: COMMAND with the request stand-in (and the
-# other libraries named) preloaded, its requests logged to $work/NAME.requests.
+# with_standin NAME [PRELOAD...] -- PROGRAM: $command runs PROGRAM with the request
+# stand-in (and the other libraries named) preloaded, its requests logged to
+# $work/NAME.requests.
 with_standin() {
   local name=$1 preload=$device_standin
   shift
   while [ "$1" != "--" ]; do preload="$preload:$1"; shift; done
   shift
-  command=(env LD_PRELOAD="$preload" VEXA_STANDIN_LOG="$work/$name.requests"
-           ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$@")
+  target_command --preload "$preload" "$@"
+  command=(env VEXA_STANDIN_LOG="$work/$name.requests"
+           ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "${command[@]}")
 }
 
 # --- running, then button 9
@@ -52,13 +57,14 @@ with_standin "$name" -- "$program"
 start_standins "$name" --menu "$work/$name.menu" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" \
   --dsp "$dsp" -- "${command[@]}"
 for _ in $(seq 600); do
-  "$frame_tool" scene "$fb0" 2>"$work/scene.log" && break
+  on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" && break
   kill -0 "$app_pid" 2>/dev/null || fail "$name: ended before the gears were shown"
   sleep 0.1
 done
-"$frame_tool" scene "$fb0" 2>"$work/scene.log" || fail "$name: /dev/fb0 never showed the gears"
+on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" ||
+  fail "$name: /dev/fb0 never showed the gears"
 is_black "$fb1" || fail "$name: /dev/fb1 is not black while it runs"
-"$frame_tool" ppm "$fb0" "$work/running.ppm"
+on_target "$frame_tool" ppm "$fb0" "$work/running.ppm"
 set_register "$mem" 0x1184 0xFDFF
 wait_exit "$name" 60
 [ "$status" = 0 ] || fail "$name: status $status"
@@ -100,11 +106,12 @@ while IFS='|' read -r name line requests; do
     unmappable_mem) options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$work/unmappable") ;;
     no_request_standin)
       options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem")
-      command=("$program") ;;
+      target_command "$program" ;;
     standin_not_set_up)
       options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem")
-      command=(env LD_PRELOAD="$device_standin"
-               ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$program") ;;
+      target_command --preload "$device_standin" "$program"
+      command=(env ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+               "${command[@]}") ;;
   esac
   run_standins "$name" "${options[@]}" -- "${command[@]}"
   [ "$status" = 1 ] || fail "$name: status $status, expected 1"
@@ -134,7 +141,8 @@ if [ "$sanitized" = 1 ]; then
 else
   new_devices "$name"
   set_register "$mem" 0x1184 0xFDFF
-  with_standin "$name" "$no_large_alloc" -- env VEXA_FAIL_ALLOC_FROM=150000 "$program"
+  with_standin "$name" "$no_large_alloc" -- "$program"
+  command=(env VEXA_FAIL_ALLOC_FROM=150000 "${command[@]}")
   run_standins "$name" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" -- "${command[@]}"
   [ "$status" = 1 ] || fail "$name: status $status, expected 1"
   expect_file "$name" "$work/$name.out" "$banner"

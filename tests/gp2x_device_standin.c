@@ -10,7 +10,11 @@
  *    here without its stand-ins never reaches one.
  * Each frame-buffer device starts at 400x300 (virtual 400x600, shown from row 300) and
  * 32 bits per pixel, so that settings put back can be told from settings left changed.
- * The sound device reports fragments of 512 bytes. */
+ * The sound device reports fragments of 512 bytes.
+ * It serves the process it was preloaded into, not the menu program that process may
+ * become: LD_PRELOAD is taken out of the environment once loaded. (Under qemu-user
+ * the stand-in menu is a host program, for which the guest's library is of the wrong
+ * kind and its loader would say so on standard error.) */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -40,6 +44,8 @@ static int refused(const char* path) {
 }
 
 static void* next_symbol(const char* name) { return dlsym(RTLD_NEXT, name); }
+
+__attribute__((constructor)) static void preloaded_here_only(void) { unsetenv("LD_PRELOAD"); }
 
 /* ---------------------------------------------------------------- opening */
 

@@ -11,6 +11,7 @@
 #  - a display of another depth than 16 bits is refused before any device is touched.
 #
 # usage: gp2x_minimal_standins.sh PROBE DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
+#                                 [EMULATOR...]
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
 set -uo pipefail
 
@@ -19,6 +20,8 @@ probe=$1 device_standin=$2
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
+shift 5
+emulator=("$@")
 e2e_begin gp2x_minimal_standins
 require_standins
 
@@ -30,9 +33,9 @@ mode="320x240 virtual 320x240 from 0,0 bpp 16"
 probe() {
   local name=$1 mode=$2
   shift 2
-  run_standins "$name" "$@" -- env LD_PRELOAD="$device_standin" \
-    VEXA_STANDIN_LOG="$work/$name.requests" \
-    ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "$probe" "$mode"
+  target_command --preload "$device_standin" "$probe" "$mode"
+  run_standins "$name" "$@" -- env VEXA_STANDIN_LOG="$work/$name.requests" \
+    ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "${command[@]}"
 }
 
 name=frames

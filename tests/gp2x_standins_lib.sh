@@ -5,6 +5,34 @@
 standins=$(dirname "${BASH_SOURCE[0]}")/console_standins.sh
 readonly screen_bytes=153600
 
+# The build's emulator with its options (a cross build's qemu-user; none on the host):
+# the programs, the tools and the preloaded stand-ins are all the build's own, so each
+# runs through it. A script sets it from its arguments after the fifth.
+emulator=()
+
+# on_target COMMAND...: runs the build's COMMAND (through the emulator).
+on_target() {
+  "${emulator[@]}" "$@"
+}
+
+# target_command [--preload LIBS] PROGRAM [ARG...]: sets $command to the build's PROGRAM
+# as on_target runs it, with LIBS (colon-separated) preloaded into the program; under
+# the emulator they go to the guest (qemu-user's -E), never to the emulator itself.
+target_command() {
+  local preload=""
+  if [ "$1" = --preload ]; then
+    preload=$2
+    shift 2
+  fi
+  if [ -z "$preload" ]; then
+    command=("${emulator[@]}" "$@")
+  elif [ ${#emulator[@]} -eq 0 ]; then
+    command=(env LD_PRELOAD="$preload" "$@")
+  else
+    command=("${emulator[@]}" -E LD_PRELOAD="$preload" "$@")
+  fi
+}
+
 # Skips the test (77) when no private mount namespace can be had here.
 require_standins() {
   local status=0

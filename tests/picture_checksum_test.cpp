@@ -1,8 +1,8 @@
 // Pictures pinned by checksum: the gears scene drawn frame after frame under turns of
-// the view, copied out in every output mode, each copy hashed byte for byte. The same
-// checksums hold on every target (x86-64, and 32-bit ARM with software floating point
-// under qemu), so a picture that changes on one target only, or after a speed-up,
-// fails here. A checksum changes only on purpose, and the commit says why.
+// the view, and the spinning triangle at fixed angles, copied out in every output
+// mode, each copy hashed byte for byte. The same checksums hold on every target
+// (x86-64, and 32-bit ARM with software floating point under qemu), so a picture that
+// changes on one target only, or after a speed-up, fails here. A checksum changes only on purpose, and the commit says why.
 //
 // On a mismatch the test names the frame and prints its entry as the table should
 // read; with VEXA_PICTURE_DIR set it also writes the frame there as a PPM picture.
@@ -22,6 +22,7 @@
 
 #include "gears.h"
 #include "gears_frame.h"
+#include "triangle_frame.h"
 
 namespace {
 
@@ -217,8 +218,78 @@ std::string run_name(const ::testing::TestParamInfo<GearsRun>& info) {
 INSTANTIATE_TEST_SUITE_P(Runs, GearsPictures, ::testing::ValuesIn(kGearsRuns), run_name);
 
 // ---- Triangle frames --------------------------------------------------------------
-// The spinning-triangle program's frames at several fixed angles belong here, in a
-// table like kGearsRuns (an angle and a checksum per frame), drawn through that
-// program's own frame function and checked with frame_matches.
+
+// One frame of the spinning triangle: its turn in degrees and the copy's checksum.
+struct TriangleFrame {
+  float angle;
+  std::uint64_t checksum;
+};
+
+// The program's 320 x 240 frame in one output mode, drawn at fixed angles one after
+// the other (each turn sets its matrices anew): facing the eye, turned part way, edge
+// on (nothing drawn), from behind, and an angle of many turns as the clock gives after
+// a while (10.125 s: 292.5 degrees and two whole turns).
+struct TriangleRun {
+  int mode;
+  std::array<TriangleFrame, 6> frames;
+};
+
+const TriangleRun kTriangleRuns[] = {
+    {ZB_PIXEL_565,
+     {{{0, 0x2463731c2b8bf0f8u},
+       {30, 0xea92b7a4e06950bbu},
+       {90, 0x1100fdb97cd50325u},
+       {137.5f, 0xbe812fb4560eb8b8u},
+       {180, 0xdc5fc0c3df128e0bu},
+       {1012.5f, 0xbce83d59770b41ddu}}}},
+    {ZB_PIXEL_XRGB32,
+     {{{0, 0x9b9b86a22cf215f1u},
+       {30, 0xe271b7dd728030f1u},
+       {90, 0x156ed4086987e325u},
+       {137.5f, 0x99a965253cf4f2cdu},
+       {180, 0x27f8ea48f92a87fdu},
+       {1012.5f, 0x805a2a4e13c4e52du}}}},
+    {ZB_PIXEL_RGB24,
+     {{{0, 0xba8d36e0243be359u},
+       {30, 0x453cf57595fd46e1u},
+       {90, 0x326e0739b4ae7325u},
+       {137.5f, 0x4fdc737fc90f3235u},
+       {180, 0xfd39fb2fadd4de7du},
+       {1012.5f, 0x1d47c2200a1dbee5u}}}},
+};
+
+class TrianglePictures : public ::testing::TestWithParam<TriangleRun> {
+ protected:
+  void TearDown() override {
+    if (zb != nullptr) {
+      glClose();
+      ZB_close(zb);
+    }
+  }
+  ZBuffer* zb = nullptr;
+};
+
+TEST_P(TrianglePictures, EveryAngleKeepsItsChecksum) {
+  const TriangleRun& run = GetParam();
+  zb = triangle_open_frame(run.mode);
+  ASSERT_NE(zb, nullptr);
+  for (size_t i = 0; i < run.frames.size(); i++) {
+    const TriangleFrame& f = run.frames[i];
+    triangle_draw_frame(f.angle);
+    char entry[64];
+    std::snprintf(entry, sizeof entry, "{%g, 0x%%016llxu}", f.angle);
+    EXPECT_TRUE(frame_matches(zb,
+                              std::string("triangle_320x240_") + mode_name(run.mode) + "_frame" +
+                                  std::to_string(i + 1),
+                              entry, f.checksum));
+  }
+}
+
+std::string triangle_run_name(const ::testing::TestParamInfo<TriangleRun>& info) {
+  return std::string("320x240_") + mode_name(info.param.mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, TrianglePictures, ::testing::ValuesIn(kTriangleRuns),
+                         triangle_run_name);
 
 }  // namespace

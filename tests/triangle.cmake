@@ -16,7 +16,9 @@ target_link_libraries(glu_helpers_c_check PRIVATE glu_helpers)
 set_target_properties(glu_helpers_c_check PROPERTIES LINKER_LANGUAGE CXX)
 add_test(NAME glu_helpers_c_check COMMAND glu_helpers_c_check)
 
-# The program exists when the examples are built and SDL 1.2 is found.
+# The program exists when the examples are built and SDL 1.2 is found. This test runs
+# it on the host; a cross build runs it under the emulator on SDL's dummy video driver
+# instead (tests/emulated_programs.cmake).
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
 endif()
