@@ -71,6 +71,11 @@ class Rng {
 
 constexpr double kPi = 3.141592653589793;
 
+// v rounded to float and widened back. Out of line: g++ 12's SLP vectorizer (-O2 and
+// up, x86-64) drops the rounding when it pairs two such round trips stored side by
+// side, as Args below would have them.
+[[gnu::noinline]] double as_float(double v) { return static_cast<float>(v); }
+
 // The argument families: what the renderer and the demos hand over, and what stresses
 // the argument reduction.
 struct Args {
@@ -84,7 +89,7 @@ Args degrees(Rng& rng) {
   const double d = rng.between(-7200.0, 7200.0);
   switch (rng.below(3)) {
     case 0: return {static_cast<double>(static_cast<int>(d)) * kPi / 180.0, 0};
-    case 1: return {static_cast<double>(static_cast<float>(d)) * kPi / 180.0, 0};
+    case 1: return {as_float(d) * kPi / 180.0, 0};
     default: return {d * kPi / 180.0, 0};
   }
 }
@@ -95,7 +100,7 @@ Args wide(Rng& rng) { return {rng.with_exponent(-30, 30), 0}; }
 Args quarter_turns(Rng& rng) {
   const int n = rng.below(1 << 21) - (1 << 20);
   double x = n * (kPi / 2);
-  if (rng.below(2) == 0) x = static_cast<float>(x);
+  if (rng.below(2) == 0) x = as_float(x);
   const std::int64_t step = rng.below(9) - 4;
   if (x == 0.0) return {0.0, 0};
   return {std::bit_cast<double>(std::bit_cast<std::int64_t>(x) + step), 0};
@@ -110,11 +115,9 @@ Args tiny(Rng& rng) {
 // Float angles for the float functions: degrees turned to float radians as glRotate
 // does, wide floats, and floats near multiples of pi/2.
 Args float_degrees(Rng& rng) {
-  return {static_cast<float>(static_cast<double>(static_cast<float>(rng.between(-7200, 7200))) *
-                             kPi / 180.0),
-          0};
+  return {as_float(as_float(rng.between(-7200, 7200)) * kPi / 180.0), 0};
 }
-Args float_wide(Rng& rng) { return {static_cast<float>(rng.with_exponent(-30, 20)), 0}; }
+Args float_wide(Rng& rng) { return {as_float(rng.with_exponent(-30, 20)), 0}; }
 Args float_quarter_turns(Rng& rng) {
   const float x = static_cast<float>((rng.below(1 << 13) - (1 << 12)) * (kPi / 2));
   if (x == 0.0f) return {0.0, 0};
@@ -122,13 +125,12 @@ Args float_quarter_turns(Rng& rng) {
 }
 // The specular table: pow(i/1024, shininess), shininess 0..128, whole or not.
 Args specular(Rng& rng) {
-  const double shininess = rng.below(2) == 0 ? rng.below(129)
-                                             : static_cast<float>(rng.between(0, 128));
+  const double shininess = rng.below(2) == 0 ? rng.below(129) : as_float(rng.between(0, 128));
   return {rng.below(1025) / 1024.0, shininess};
 }
 // The spot term: pow(dot, exponent) for float dots in [0, 1] and float exponents.
 Args spot(Rng& rng) {
-  return {static_cast<float>(rng.unit()), static_cast<float>(rng.between(0, 128))};
+  return {as_float(rng.unit()), as_float(rng.between(0, 128))};
 }
 // pow anywhere else: bases up to 8, exponents up to +-200, negative bases with whole
 // exponents.
@@ -195,7 +197,7 @@ const Comparison kRuns[] = {
     {&kSinf, "float_quarter_turns", float_quarter_turns, 20, 0xb1497776ed72a9e7u, 0x0000000000000000u},
     {&kCosf, "float_quarter_turns", float_quarter_turns, 21, 0x3a106a2ba89bd608u, 0x0000000000000000u},
     {&kPow, "specular", specular, 22, 0x22ab5ce5c06de1e8u, 0x99ae35d9e8f6af4du},
-    {&kPow, "spot", spot, 23, 0xe947272ee9e8f585u, 0x693bc62b99c1848fu},
+    {&kPow, "spot", spot, 23, 0xdb4b657c32bc0062u, 0xf41990fdd31cfd29u},
     {&kPow, "general_pow", general_pow, 24, 0xc3ddd06e2adec096u, 0x97a872caf8d07a58u},
 };
 

@@ -1,8 +1,8 @@
 // sin, cos, tan and pow computed by Vexa itself, correctly rounded: the result is the
 // exact value rounded to nearest (computed to about 100 bits, then rounded once), so it
-// depends on nothing but IEEE arithmetic and is the same on every target. It is what
-// glibc returns for every input we compared (tests/portable_math_test.cpp); callers
-// reach it through portable_math.h, which uses it where the C library differs.
+// depends on nothing but IEEE arithmetic and is the same on every target. Callers
+// reach it through portable_math.h, which uses it where the C library is not glibc
+// (tests/portable_math_test.cpp compares the two).
 #ifndef VEXA_EXACT_MATH_H
 #define VEXA_EXACT_MATH_H
 

@@ -1,9 +1,11 @@
 // The sines, cosines, tangents and powers that Vexa's pictures depend on. With glibc
 // (Linux, the console) they are the C library's own calls, exactly as written here;
-// elsewhere (Windows, where MinGW's library computes them with x87 instructions and
-// differs near multiples of pi/2) they come from exact_math, whose correctly rounded
-// results, narrowed to float, are glibc's. The overloads are std::'s: a float argument
-// gives the float function.
+// on Windows, where MinGW's library computes them with x87 instructions and is far off
+// next to multiples of pi/2, they come from exact_math, correctly rounded. glibc's double
+// results are within one ulp of those and, narrowed to float as Vexa keeps them, the
+// same; its float sine and cosine are not always the nearest float (about 1 angle in
+// 100), so there Windows keeps the nearest one. The overloads are std::'s: a float
+// argument gives the float function.
 #ifndef VEXA_PORTABLE_MATH_H
 #define VEXA_PORTABLE_MATH_H
 
