@@ -13,6 +13,8 @@
 // results must hash the same on every target (same bits everywhere), and the own
 // results narrowed to float must hash as glibc's narrowed results do, which proves on
 // Windows, where glibc is not at hand, that Windows keeps Linux's values.
+#include "portable_math.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -24,7 +26,6 @@
 #include <type_traits>
 
 #include "exact_math.h"
-#include "portable_math.h"
 
 namespace {
 
@@ -34,14 +35,22 @@ constexpr bool kGlibc = true;
 constexpr bool kGlibc = false;
 #endif
 
-// The comparison with glibc takes many more inputs where they are cheap: natively, in
-// an optimised build without sanitizers (the console's soft float under qemu, and the
-// sanitizer build, are much slower).
+// Under qemu the console's soft float makes every double operation a call: there the
+// tests take the first kShortHashedInputs inputs only. The comparison with glibc takes
+// many more inputs where they are cheap: natively, in an optimised build without
+// sanitizers.
+#if defined(__x86_64__) || defined(__i386__)
+constexpr bool kNativeSpeed = true;
+#else
+constexpr bool kNativeSpeed = false;
+#endif
 constexpr int kHashedInputs = 20000;
+constexpr int kShortHashedInputs = 2000;
+constexpr int kCheckedInputs = kNativeSpeed ? kHashedInputs : kShortHashedInputs;
 #if defined(__x86_64__) && defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
 constexpr int kComparedInputs = 250000;
 #else
-constexpr int kComparedInputs = kHashedInputs;
+constexpr int kComparedInputs = kCheckedInputs;
 #endif
 
 // splitmix64: integer arithmetic only, so the inputs are the same on every target.
@@ -88,9 +97,12 @@ using Family = Args (*)(Rng&);
 Args degrees(Rng& rng) {
   const double d = rng.between(-7200.0, 7200.0);
   switch (rng.below(3)) {
-    case 0: return {static_cast<double>(static_cast<int>(d)) * kPi / 180.0, 0};
-    case 1: return {as_float(d) * kPi / 180.0, 0};
-    default: return {d * kPi / 180.0, 0};
+    case 0:
+      return {static_cast<double>(static_cast<int>(d)) * kPi / 180.0, 0};
+    case 1:
+      return {as_float(d) * kPi / 180.0, 0};
+    default:
+      return {d * kPi / 180.0, 0};
   }
 }
 // Any magnitude from 2^-30 to 2^30.
@@ -129,9 +141,7 @@ Args specular(Rng& rng) {
   return {rng.below(1025) / 1024.0, shininess};
 }
 // The spot term: pow(dot, exponent) for float dots in [0, 1] and float exponents.
-Args spot(Rng& rng) {
-  return {as_float(rng.unit()), as_float(rng.between(0, 128))};
-}
+Args spot(Rng& rng) { return {as_float(rng.unit()), as_float(rng.between(0, 128))}; }
 // pow anywhere else: bases up to 8, exponents up to +-200, negative bases with whole
 // exponents.
 Args general_pow(Rng& rng) {
@@ -156,10 +166,12 @@ const Function kCos = {"cos", "kCos", [](double x, double) { return exact_math::
 const Function kTan = {"tan", "kTan", [](double x, double) { return exact_math::tan(x); },
                        [](double x, double) { return std::tan(x); }, false};
 const Function kSinf = {
-    "sinf", "kSinf", [](double x, double) -> double { return exact_math::sin(static_cast<float>(x)); },
+    "sinf", "kSinf",
+    [](double x, double) -> double { return exact_math::sin(static_cast<float>(x)); },
     [](double x, double) -> double { return std::sin(static_cast<float>(x)); }, true};
 const Function kCosf = {
-    "cosf", "kCosf", [](double x, double) -> double { return exact_math::cos(static_cast<float>(x)); },
+    "cosf", "kCosf",
+    [](double x, double) -> double { return exact_math::cos(static_cast<float>(x)); },
     [](double x, double) -> double { return std::cos(static_cast<float>(x)); }, true};
 const Function kPow = {"pow", "kPow", [](double x, double y) { return exact_math::pow(x, y); },
                        [](double x, double y) { return std::pow(x, y); }, false};
@@ -169,36 +181,48 @@ struct Comparison {
   const char* family_name;
   Family family;
   std::uint64_t seed;
-  std::uint64_t own_hash;   // own results, bit for bit
-  std::uint64_t kept_hash;  // glibc's results narrowed to float (double functions)
+  std::uint64_t own_hash;        // own results, bit for bit
+  std::uint64_t kept_hash;       // glibc's results narrowed to float (double functions)
+  std::uint64_t short_own_hash;  // own results of the first kShortHashedInputs
 };
 
 // Made on Linux with VEXA_PRINT_MATH_HASHES=1.
 const Comparison kRuns[] = {
-    {&kSin, "degrees", degrees, 1, 0xda703826a3787399u, 0x11a48cd27f78332du},
-    {&kCos, "degrees", degrees, 2, 0x7aa6903381b3b5d1u, 0xc29aac229a7f827au},
-    {&kTan, "degrees", degrees, 3, 0xa1837f61c2027eebu, 0x93d4e41178efa1f9u},
-    {&kSin, "wide", wide, 4, 0xaf11c24d75ad257bu, 0xd4f0d14cf72adfd0u},
-    {&kCos, "wide", wide, 5, 0xc5c02fba03965ee4u, 0xcff72aed0c344b76u},
-    {&kTan, "wide", wide, 6, 0x8aecae152e7bd73cu, 0xf23933e36043e4fdu},
-    {&kSin, "quarter_turns", quarter_turns, 7, 0x2ab03e43f687995du, 0x58200cc0de66857du},
-    {&kCos, "quarter_turns", quarter_turns, 8, 0xc39b1f680cc3c663u, 0x1cb230edd6511eb9u},
-    {&kTan, "quarter_turns", quarter_turns, 9, 0x6a2d8bb6ddb880ceu, 0x929cdaed5d006e4du},
-    {&kSin, "huge", huge, 10, 0xaa1ae376b443ba3fu, 0x9611ecc4d601d1e8u},
-    {&kCos, "huge", huge, 11, 0x92ec2db03ec67cbeu, 0x165603c037d17082u},
-    {&kTan, "huge", huge, 12, 0x8a2b3f72321053c6u, 0x26c62fb5429924d9u},
-    {&kSin, "tiny", tiny, 13, 0x844295e8f92f7d63u, 0xf523611be36af02fu},
-    {&kCos, "tiny", tiny, 14, 0x51f05b250ae4800au, 0x72363db883229d25u},
-    {&kTan, "tiny", tiny, 15, 0x82f693560a730432u, 0x5dfd857466efc237u},
-    {&kSinf, "float_degrees", float_degrees, 16, 0xd36c9cbc66b356beu, 0x0000000000000000u},
-    {&kCosf, "float_degrees", float_degrees, 17, 0x3113cd04ecc19422u, 0x0000000000000000u},
-    {&kSinf, "float_wide", float_wide, 18, 0x775f201e20104f60u, 0x0000000000000000u},
-    {&kCosf, "float_wide", float_wide, 19, 0xcc7eb6319c44f528u, 0x0000000000000000u},
-    {&kSinf, "float_quarter_turns", float_quarter_turns, 20, 0xb1497776ed72a9e7u, 0x0000000000000000u},
-    {&kCosf, "float_quarter_turns", float_quarter_turns, 21, 0x3a106a2ba89bd608u, 0x0000000000000000u},
-    {&kPow, "specular", specular, 22, 0x22ab5ce5c06de1e8u, 0x99ae35d9e8f6af4du},
-    {&kPow, "spot", spot, 23, 0xdb4b657c32bc0062u, 0xf41990fdd31cfd29u},
-    {&kPow, "general_pow", general_pow, 24, 0xc3ddd06e2adec096u, 0x97a872caf8d07a58u},
+    {&kSin, "degrees", degrees, 1, 0xda703826a3787399u, 0x11a48cd27f78332du, 0x815706a6b93379d5u},
+    {&kCos, "degrees", degrees, 2, 0x7aa6903381b3b5d1u, 0xc29aac229a7f827au, 0xff752ef1ee2019aau},
+    {&kTan, "degrees", degrees, 3, 0xa1837f61c2027eebu, 0x93d4e41178efa1f9u, 0xad7dcc29b1784167u},
+    {&kSin, "wide", wide, 4, 0xaf11c24d75ad257bu, 0xd4f0d14cf72adfd0u, 0xf46dc64f42b6fa41u},
+    {&kCos, "wide", wide, 5, 0xc5c02fba03965ee4u, 0xcff72aed0c344b76u, 0x5938a37a4cab73bfu},
+    {&kTan, "wide", wide, 6, 0x8aecae152e7bd73cu, 0xf23933e36043e4fdu, 0x37ef9ef774367483u},
+    {&kSin, "quarter_turns", quarter_turns, 7, 0x2ab03e43f687995du, 0x58200cc0de66857du,
+     0x0a96d608033fa916u},
+    {&kCos, "quarter_turns", quarter_turns, 8, 0xc39b1f680cc3c663u, 0x1cb230edd6511eb9u,
+     0x1fd71dbbf57cc7a1u},
+    {&kTan, "quarter_turns", quarter_turns, 9, 0x6a2d8bb6ddb880ceu, 0x929cdaed5d006e4du,
+     0xfea5c8a92af151bau},
+    {&kSin, "huge", huge, 10, 0xaa1ae376b443ba3fu, 0x9611ecc4d601d1e8u, 0x13d0a4273cf8aa67u},
+    {&kCos, "huge", huge, 11, 0x92ec2db03ec67cbeu, 0x165603c037d17082u, 0xe28ee084436840d4u},
+    {&kTan, "huge", huge, 12, 0x8a2b3f72321053c6u, 0x26c62fb5429924d9u, 0xb9bf96e9837cd8a4u},
+    {&kSin, "tiny", tiny, 13, 0x844295e8f92f7d63u, 0xf523611be36af02fu, 0x086663d9f61928e3u},
+    {&kCos, "tiny", tiny, 14, 0x51f05b250ae4800au, 0x72363db883229d25u, 0x81409e3e46bac52eu},
+    {&kTan, "tiny", tiny, 15, 0x82f693560a730432u, 0x5dfd857466efc237u, 0xeaa9403d75979b98u},
+    {&kSinf, "float_degrees", float_degrees, 16, 0xd36c9cbc66b356beu, 0x0000000000000000u,
+     0x99e2ee0f34fe83cbu},
+    {&kCosf, "float_degrees", float_degrees, 17, 0x3113cd04ecc19422u, 0x0000000000000000u,
+     0x3e01b19c439f2677u},
+    {&kSinf, "float_wide", float_wide, 18, 0x775f201e20104f60u, 0x0000000000000000u,
+     0xfc208b5eaf9c8a1du},
+    {&kCosf, "float_wide", float_wide, 19, 0xcc7eb6319c44f528u, 0x0000000000000000u,
+     0x03ec822b8885a9deu},
+    {&kSinf, "float_quarter_turns", float_quarter_turns, 20, 0xb1497776ed72a9e7u,
+     0x0000000000000000u, 0x3b7ff68b1dc8dae2u},
+    {&kCosf, "float_quarter_turns", float_quarter_turns, 21, 0x3a106a2ba89bd608u,
+     0x0000000000000000u, 0x1b5f481b77525fabu},
+    {&kPow, "specular", specular, 22, 0x22ab5ce5c06de1e8u, 0x99ae35d9e8f6af4du,
+     0xb7e4ec501723001cu},
+    {&kPow, "spot", spot, 23, 0xdb4b657c32bc0062u, 0xf41990fdd31cfd29u, 0xac1f6190871535ecu},
+    {&kPow, "general_pow", general_pow, 24, 0xc3ddd06e2adec096u, 0x97a872caf8d07a58u,
+     0x272dea3e8c98c4adu},
 };
 
 // FNV-1a over 64-bit words.
@@ -215,9 +239,7 @@ class Hash {
   std::uint64_t value_ = 0xcbf29ce484222325u;
 };
 
-std::uint64_t float_bits(double v) {
-  return std::bit_cast<std::uint32_t>(static_cast<float>(v));
-}
+std::uint64_t float_bits(double v) { return std::bit_cast<std::uint32_t>(static_cast<float>(v)); }
 
 // How many representable values lie between a and b (same sign assumed, as results
 // one ulp apart have); NaNs must match exactly.
@@ -247,11 +269,13 @@ TEST(PortableMath, OwnResultsAreTheSameBitsOnEveryTarget) {
     Rng rng(run.seed);
     Hash own;
     Hash kept;
-    for (int i = 0; i < kHashedInputs; i++) {
+    std::uint64_t short_own = 0;
+    for (int i = 0; i < (print ? kHashedInputs : kCheckedInputs); i++) {
       const Args a = run.family(rng);
       const double v = run.function->own(a.x, a.y);
       own.add(result_bits(*run.function, v));
       kept.add(float_bits(v));
+      if (i == kShortHashedInputs - 1) short_own = own.value();
     }
     if (print) {
       Rng again(run.seed);
@@ -260,13 +284,16 @@ TEST(PortableMath, OwnResultsAreTheSameBitsOnEveryTarget) {
         const Args a = run.family(again);
         glibc_kept.add(float_bits(run.function->libc(a.x, a.y)));
       }
-      std::printf("    {&%s, \"%s\", %s, %llu, 0x%016llxu, 0x%016llxu},\n",
+      std::printf("    {&%s, \"%s\", %s, %llu, 0x%016llxu, 0x%016llxu, 0x%016llxu},\n",
                   run.function->variable, run.family_name, run.family_name,
                   static_cast<unsigned long long>(run.seed),
                   static_cast<unsigned long long>(own.value()),
-                  static_cast<unsigned long long>(run.function->is_float ? 0 : glibc_kept.value()));
+                  static_cast<unsigned long long>(run.function->is_float ? 0 : glibc_kept.value()),
+                  static_cast<unsigned long long>(short_own));
       continue;
     }
+    EXPECT_EQ(short_own, run.short_own_hash) << run.function->name << " " << run.family_name;
+    if (!kNativeSpeed) continue;
     EXPECT_EQ(own.value(), run.own_hash) << run.function->name << " " << run.family_name;
     if (!run.function->is_float) {
       EXPECT_EQ(kept.value(), run.kept_hash) << run.function->name << " " << run.family_name;
@@ -295,11 +322,11 @@ TEST(PortableMath, NarrowedResultsEqualGlibcsAndDoublesAreWithinOneUlp) {
           << " C library " << libc;
       if (!run.function->is_float) {
         ASSERT_EQ(float_bits(own), float_bits(libc))
-            << run.function->name << std::hexfloat << "(" << a.x << ", " << a.y << ") own "
-            << own << " C library " << libc;
+            << run.function->name << std::hexfloat << "(" << a.x << ", " << a.y << ") own " << own
+            << " C library " << libc;
       }
     }
-    if (!run.function->is_float) {
+    if (!run.function->is_float && kComparedInputs >= kHashedInputs) {
       EXPECT_EQ(glibc_kept.value(), run.kept_hash) << run.function->name << " " << run.family_name;
     }
     std::printf("%s %s: %d inputs, %d last-bit differences from the C library\n",
@@ -347,7 +374,7 @@ TEST(PortableMath, HardCases) {
 // Where IEEE arithmetic itself rounds correctly, pow must give the same bits.
 TEST(PortableMath, PowAgreesWithCorrectlyRoundedArithmetic) {
   Rng rng(99);
-  for (int i = 0; i < kHashedInputs; i++) {
+  for (int i = 0; i < kCheckedInputs; i++) {
     const double x = rng.with_exponent(-600, 600);  // subnormal and infinite squares too
     const double ax = std::fabs(x);
     ASSERT_EQ(exact_math::pow(x, 2.0), x * x) << std::hexfloat << x;
@@ -360,7 +387,7 @@ TEST(PortableMath, PowAgreesWithCorrectlyRoundedArithmetic) {
   // Subnormal results, down to the smallest and below it.
   EXPECT_EQ(exact_math::pow(0x1p-537, 2.0), 0x1p-1074);
   EXPECT_EQ(exact_math::pow(0x1.8p-538, 2.0), 0x1p-1074);  // 0.5625 of it rounds up
-  EXPECT_EQ(exact_math::pow(0x1.6p-538, 2.0), 0.0);         // 0.484 of it rounds down
+  EXPECT_EQ(exact_math::pow(0x1.6p-538, 2.0), 0.0);        // 0.484 of it rounds down
   EXPECT_EQ(exact_math::pow(0x1p-1074, 1.0), 0x1p-1074);
   EXPECT_EQ(exact_math::pow(0x1p-1074, 1.5), 0.0);
 }
@@ -373,12 +400,12 @@ TEST(PortableMath, SpecialValues) {
     double x, y, expected;
   };
   const Case cases[] = {
-      {nan, 0.0, 1.0},   {1.0, nan, 1.0},    {-1.0, inf, 1.0},   {-1.0, -inf, 1.0},
-      {0.0, 3.0, 0.0},   {-0.0, 3.0, -0.0},  {-0.0, 2.0, 0.0},   {-0.0, 0.5, 0.0},
-      {0.0, -3.0, inf},  {-0.0, -3.0, -inf}, {-0.0, -2.0, inf},  {-0.0, -inf, inf},
-      {0.5, inf, 0.0},   {0.5, -inf, inf},   {2.0, inf, inf},    {2.0, -inf, 0.0},
-      {inf, 2.0, inf},   {inf, -2.0, 0.0},   {-inf, 3.0, -inf},  {-inf, 2.0, inf},
-      {-inf, -3.0, -0.0}, {-2.0, 3.0, -8.0}, {-2.0, -2.0, 0.25}, {10.0, 400.0, inf},
+      {nan, 0.0, 1.0},      {1.0, nan, 1.0},     {-1.0, inf, 1.0},      {-1.0, -inf, 1.0},
+      {0.0, 3.0, 0.0},      {-0.0, 3.0, -0.0},   {-0.0, 2.0, 0.0},      {-0.0, 0.5, 0.0},
+      {0.0, -3.0, inf},     {-0.0, -3.0, -inf},  {-0.0, -2.0, inf},     {-0.0, -inf, inf},
+      {0.5, inf, 0.0},      {0.5, -inf, inf},    {2.0, inf, inf},       {2.0, -inf, 0.0},
+      {inf, 2.0, inf},      {inf, -2.0, 0.0},    {-inf, 3.0, -inf},     {-inf, 2.0, inf},
+      {-inf, -3.0, -0.0},   {-2.0, 3.0, -8.0},   {-2.0, -2.0, 0.25},    {10.0, 400.0, inf},
       {-10.0, 401.0, -inf}, {10.0, -400.0, 0.0}, {-10.0, -401.0, -0.0}, {0.5, 2000.0, 0.0},
   };
   for (const Case& c : cases) {

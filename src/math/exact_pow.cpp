@@ -18,29 +18,17 @@ namespace {
 // log m = 2s + 2s*w*P(w), s = (m-1)/(m+1), w = s*s <= 0.0295: P's coefficients are
 // 1/(2i+1), i = 1..21 (the last term is below 2^-107 of the sum).
 constexpr DD kLogCoeffs[] = {
-    {0x1.5555555555555p-2, 0x1.5555555555555p-56},
-    {0x1.999999999999ap-3, -0x1.999999999999ap-57},
-    {0x1.2492492492492p-3, 0x1.2492492492492p-57},
-    {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},
-    {0x1.745d1745d1746p-4, -0x1.745d1745d1746p-59},
-    {0x1.3b13b13b13b14p-4, -0x1.3b13b13b13b14p-58},
-    {0x1.1111111111111p-4, 0x1.1111111111111p-60},
-    {0x1.e1e1e1e1e1e1ep-5, 0x1.e1e1e1e1e1e1ep-61},
-    {0x1.af286bca1af28p-5, 0x1.af286bca1af28p-59},
-    {0x1.8618618618618p-5, 0x1.8618618618618p-59},
+    {0x1.5555555555555p-2, 0x1.5555555555555p-56},  {0x1.999999999999ap-3, -0x1.999999999999ap-57},
+    {0x1.2492492492492p-3, 0x1.2492492492492p-57},  {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},
+    {0x1.745d1745d1746p-4, -0x1.745d1745d1746p-59}, {0x1.3b13b13b13b14p-4, -0x1.3b13b13b13b14p-58},
+    {0x1.1111111111111p-4, 0x1.1111111111111p-60},  {0x1.e1e1e1e1e1e1ep-5, 0x1.e1e1e1e1e1e1ep-61},
+    {0x1.af286bca1af28p-5, 0x1.af286bca1af28p-59},  {0x1.8618618618618p-5, 0x1.8618618618618p-59},
     {0x1.642c8590b2164p-5, 0x1.642c8590b2164p-60},
 };
 constexpr double kLogTail[] = {
-    0x1.47ae147ae147bp-5,
-    0x1.2f684bda12f68p-5,
-    0x1.1a7b9611a7b96p-5,
-    0x1.0842108421084p-5,
-    0x1.f07c1f07c1f08p-6,
-    0x1.d41d41d41d41dp-6,
-    0x1.bacf914c1bad0p-6,
-    0x1.a41a41a41a41ap-6,
-    0x1.8f9c18f9c18fap-6,
-    0x1.7d05f417d05f4p-6,
+    0x1.47ae147ae147bp-5, 0x1.2f684bda12f68p-5, 0x1.1a7b9611a7b96p-5, 0x1.0842108421084p-5,
+    0x1.f07c1f07c1f08p-6, 0x1.d41d41d41d41dp-6, 0x1.bacf914c1bad0p-6, 0x1.a41a41a41a41ap-6,
+    0x1.8f9c18f9c18fap-6, 0x1.7d05f417d05f4p-6,
 };
 
 // e^r = 1 + r*P(r), |r| <= 0.35: P's coefficients are 1/(n+1)!, n = 0..22 (the last
@@ -62,15 +50,9 @@ constexpr DD kExpCoeffs[] = {
     {0x1.93974a8c07c9dp-37, 0x1.05d6f8a2efd1fp-92},
 };
 constexpr double kExpTail[] = {
-    0x1.ae7f3e733b81fp-41,
-    0x1.ae7f3e733b81fp-45,
-    0x1.952c77030ad4ap-49,
-    0x1.6827863b97d97p-53,
-    0x1.2f49b46814157p-57,
-    0x1.e542ba4020225p-62,
-    0x1.71b8ef6dcf572p-66,
-    0x1.0ce396db7f853p-70,
-    0x1.761b41316381ap-75,
+    0x1.ae7f3e733b81fp-41, 0x1.ae7f3e733b81fp-45, 0x1.952c77030ad4ap-49,
+    0x1.6827863b97d97p-53, 0x1.2f49b46814157p-57, 0x1.e542ba4020225p-62,
+    0x1.71b8ef6dcf572p-66, 0x1.0ce396db7f853p-70, 0x1.761b41316381ap-75,
 };
 
 constexpr DD kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
@@ -140,7 +122,7 @@ double exp_rounded(DD t) {
 // v * 2^e rounded once to double (to nearest, ties to even; subnormals included).
 double round_scaled(std::uint64_t v, int e) {
   const int width = 64 - std::countl_zero(v);
-  const int top = width - 1 + e;                      // v * 2^e is in [2^top, 2^(top+1))
+  const int top = width - 1 + e;                         // v * 2^e is in [2^top, 2^(top+1))
   const int precision = top >= -1022 ? 53 : top + 1075;  // bits the result can hold
   const int drop = width - precision;
   if (drop <= 0) return scale(static_cast<double>(v), e);

@@ -16,13 +16,11 @@ namespace {
 // 2/pi in binary, 32 bits a word, from the first bit after the binary point: 1280 bits,
 // enough for the largest double (exponent 1023) plus a 288-bit window.
 constexpr std::uint32_t kTwoOverPi[] = {
-    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041,
-    0xfe5163ab, 0xdebbc561, 0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c,
-    0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484, 0xe99c7026, 0xb45f7e41,
-    0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f,
-    0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d,
-    0x7527bac7, 0xebe5f17b, 0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08,
-    0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
+    0xa2f9836e, 0x4e441529, 0xfc2757d1, 0xf534ddc0, 0xdb629599, 0x3c439041, 0xfe5163ab, 0xdebbc561,
+    0xb7246e3a, 0x424dd2e0, 0x06492eea, 0x09d1921c, 0xfe1deb1c, 0xb129a73e, 0xe88235f5, 0x2ebb4484,
+    0xe99c7026, 0xb45f7e41, 0x3991d639, 0x835339f4, 0x9c845f8b, 0xbdf9283b, 0x1ff897ff, 0xde05980f,
+    0xef2f118b, 0x5a0a6d1f, 0x6d367ecf, 0x27cb09b7, 0x4f463f66, 0x9e5fea2d, 0x7527bac7, 0xebe5f17b,
+    0x3d0739f7, 0x8a5292ea, 0x6bfb5fb1, 0x1f8d5d08, 0x56033046, 0xfc7b6bab, 0xf0cfbc20, 0x9af4361d,
 };
 constexpr int kWindowWords = 9;
 
@@ -42,12 +40,8 @@ constexpr DD kSinCoeffs[] = {
     {0x1.952c77030ad4ap-49, 0x1.ac981465ddc6cp-103},
 };
 constexpr double kSinTail[] = {
-    -0x1.2f49b46814157p-57,
-    0x1.71b8ef6dcf572p-66,
-    -0x1.761b41316381ap-75,
-    0x1.3f3ccdd165fa9p-84,
-    -0x1.d1ab1c2dccea3p-94,
-    0x1.259f98b4358adp-103,
+    -0x1.2f49b46814157p-57, 0x1.71b8ef6dcf572p-66,  -0x1.761b41316381ap-75,
+    0x1.3f3ccdd165fa9p-84,  -0x1.d1ab1c2dccea3p-94, 0x1.259f98b4358adp-103,
 };
 constexpr DD kCosCoeffs[] = {
     {-0x1.0000000000000p-1, 0x0.0p+0},
@@ -60,12 +54,8 @@ constexpr DD kCosCoeffs[] = {
     {0x1.ae7f3e733b81fp-45, 0x1.1d8656b0ee8cbp-101},
 };
 constexpr double kCosTail[] = {
-    -0x1.6827863b97d97p-53,
-    0x1.e542ba4020225p-62,
-    -0x1.0ce396db7f853p-70,
-    0x1.f2cf01972f578p-80,
-    -0x1.88e85fc6a4e5ap-89,
-    0x1.0a18a2635085dp-98,
+    -0x1.6827863b97d97p-53, 0x1.e542ba4020225p-62,  -0x1.0ce396db7f853p-70,
+    0x1.f2cf01972f578p-80,  -0x1.88e85fc6a4e5ap-89, 0x1.0a18a2635085dp-98,
 };
 
 struct Reduced {
@@ -169,20 +159,28 @@ DD cos_kernel(DD r) {
 DD sin_dd(double x) {
   const Reduced red = reduce_any(x);
   switch (red.q) {
-    case 0: return sin_kernel(red.r);
-    case 1: return cos_kernel(red.r);
-    case 2: return dd_neg(sin_kernel(red.r));
-    default: return dd_neg(cos_kernel(red.r));
+    case 0:
+      return sin_kernel(red.r);
+    case 1:
+      return cos_kernel(red.r);
+    case 2:
+      return dd_neg(sin_kernel(red.r));
+    default:
+      return dd_neg(cos_kernel(red.r));
   }
 }
 
 DD cos_dd(double x) {
   const Reduced red = reduce_any(x);
   switch (red.q) {
-    case 0: return cos_kernel(red.r);
-    case 1: return dd_neg(sin_kernel(red.r));
-    case 2: return dd_neg(cos_kernel(red.r));
-    default: return sin_kernel(red.r);
+    case 0:
+      return cos_kernel(red.r);
+    case 1:
+      return dd_neg(sin_kernel(red.r));
+    case 2:
+      return dd_neg(cos_kernel(red.r));
+    default:
+      return sin_kernel(red.r);
   }
 }
 
