@@ -76,7 +76,7 @@ std::uint32_t bits_at(const std::uint32_t* p, int words, int pos) {
 // bits: bits of weight >= 4 in the product drop out and are not needed, the window
 // starts just above them, and the bits beyond it add less than 2^-200. The product is
 // exact, so the fraction f (x = (q + f)*pi/2) has at least 223 correct bits after the
-// point; no double lies closer to a multiple of pi/2 than about 2^-62 relative, so f
+// point; no double lies closer to a multiple of pi/2 than f = 2^-62 or so, so f
 // keeps more than 150 significant bits before it is turned into double-double.
 Reduced reduce(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
