@@ -12,7 +12,7 @@ add_library(gears_scene STATIC
   ${GEARS_EXAMPLES_DIR}/gears/gears.cpp
   ${GEARS_EXAMPLES_DIR}/gears/gears_frame.cpp)
 target_include_directories(gears_scene PUBLIC ${GEARS_EXAMPLES_DIR}/gears)
-target_link_libraries(gears_scene PUBLIC vexa)
+target_link_libraries(gears_scene PUBLIC vexa PRIVATE vexa_math)
 
 # The SDL front ends' logic without SDL: the frame-rate report (with output_mode.h,
 # a header alone), the keyboard front end's input and the joystick front end's input.

@@ -6,6 +6,7 @@
 // transformed w plays no part beyond marking it positional.
 #include <cmath>
 
+#include "portable_math.h"
 #include "zgl.h"
 
 namespace {
@@ -87,7 +88,7 @@ void glopLight(GLContext* c, GLParam* p) {
       l->spot_cutoff = a;
       if (a != 180.0f)
         l->cos_spot_cutoff =
-            static_cast<float>(std::cos(static_cast<double>(a) * kPi / 180.0));
+            static_cast<float>(portable_math::cos(static_cast<double>(a) * kPi / 180.0));
       break;
     }
     case GL_CONSTANT_ATTENUATION: l->attenuation.v[0] = v[0].f; break;
@@ -196,7 +197,7 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
         if (l->spot_exponent > 0.0f)
           att = static_cast<float>(
               static_cast<double>(att) *
-              std::pow(static_cast<double>(dot_spot), static_cast<double>(l->spot_exponent)));
+              portable_math::pow(static_cast<double>(dot_spot), static_cast<double>(l->spot_exponent)));
       }
 
       float s[3];

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "portable_math.h"
 #include "zgl.h"
 
 namespace {
@@ -110,8 +111,8 @@ void glopRotate(GLContext* c, GLParam* p) {
     case 1: gl_M4_Rotate(&r, z < 0.0f ? -angle : angle, 2); break;
     default: {
       if (!unit_axis(x, y, z)) return;  // every square underflowed: nothing changes
-      const float co = static_cast<float>(std::cos(static_cast<double>(angle)));
-      const float si = static_cast<float>(std::sin(static_cast<double>(angle)));
+      const float co = static_cast<float>(portable_math::cos(static_cast<double>(angle)));
+      const float si = static_cast<float>(portable_math::sin(static_cast<double>(angle)));
       const float omc = 1.0f - co;
       r.m[0][0] = x * x + co * (1.0f - x * x);
       r.m[0][1] = x * y * omc - z * si;

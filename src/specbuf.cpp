@@ -6,6 +6,7 @@
 // the counter may wrap: until it does, the largest age is the smallest stamp.
 #include <cmath>
 
+#include "portable_math.h"
 #include "zgl.h"
 
 namespace {
@@ -15,7 +16,7 @@ void calc_buf(GLSpecBuf* buf, const float shininess) {
   float x = 0.0f;
   for (int i = 0; i <= SPECULAR_BUFFER_SIZE; i++) {
     buf->buf[i] =
-        static_cast<float>(std::pow(static_cast<double>(x), static_cast<double>(shininess)));
+        static_cast<float>(portable_math::pow(static_cast<double>(x), static_cast<double>(shininess)));
     x += 1.0f / SPECULAR_BUFFER_SIZE;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "portable_math.h"
 #include "vx_assert.h"
 
 void gl_M4_Id(M4* a) {
@@ -147,8 +148,8 @@ void gl_M4_Rotate(M4* a, float t, int u) {
   } else if (w > 2) {
     w = 0;
   }
-  const float c = std::cos(t);
-  const float s = std::sin(t);
+  const float c = portable_math::cos(t);
+  const float s = portable_math::sin(t);
   gl_M4_Id(a);
   a->m[v][v] = c;
   a->m[v][w] = -s;

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "portable_math.h"
+
 float view_rotx = 20.0f;
 float view_roty = 30.0f;
 float angle = 0.0f;
@@ -31,8 +33,8 @@ struct Vec4Copy {
 };
 
 // Sines and cosines of the float angles, taken in double precision.
-double dcos(float a) { return std::cos(static_cast<double>(a)); }
-double dsin(float a) { return std::sin(static_cast<double>(a)); }
+double dcos(float a) { return portable_math::cos(static_cast<double>(a)); }
+double dsin(float a) { return portable_math::sin(static_cast<double>(a)); }
 
 // A point at radius r and angle a (radians) in the plane z. The trigonometry is in
 // double precision; each coordinate is rounded to float once.

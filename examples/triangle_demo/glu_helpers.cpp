@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+#include "portable_math.h"
+
 namespace {
 
 constexpr double kPi = 3.141592653589793;
@@ -17,8 +19,8 @@ constexpr double kTwoPi = 6.283185307179586;
 
 float narrow(double v) { return static_cast<float>(v); }
 
-double sin_of(double a) { return std::sin(a); }
-double cos_of(double a) { return std::cos(a); }
+double sin_of(double a) { return portable_math::sin(a); }
+double cos_of(double a) { return portable_math::cos(a); }
 
 // A disk point with its texture coordinate: the square of side `diameter` centred on
 // the origin maps onto 0..1. A disk of no size maps everything to the centre rather
@@ -54,7 +56,7 @@ void sphere_vertex(const SpherePoint& p, float radius) {
 extern "C" {
 
 void gluPerspective(double fovy, double aspect, double zNear, double zFar) {
-  const double ymax = std::tan(fovy * kPi / 360.0) * zNear;
+  const double ymax = portable_math::tan(fovy * kPi / 360.0) * zNear;
   const double ymin = -ymax;
   glFrustum(ymin * aspect, ymax * aspect, ymin, ymax, zNear, zFar);
 }

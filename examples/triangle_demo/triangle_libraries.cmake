@@ -10,7 +10,7 @@ set(TRIANGLE_DEMO_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 add_library(glu_helpers STATIC ${TRIANGLE_DEMO_DIR}/glu_helpers.cpp)
 target_include_directories(glu_helpers PUBLIC ${TRIANGLE_DEMO_DIR})
-target_link_libraries(glu_helpers PUBLIC vexa)
+target_link_libraries(glu_helpers PUBLIC vexa PRIVATE vexa_math)
 
 add_library(triangle_logic STATIC
   ${TRIANGLE_DEMO_DIR}/triangle_title.cpp
