@@ -148,8 +148,10 @@ void gl_M4_Rotate(M4* a, float t, int u) {
   } else if (w > 2) {
     w = 0;
   }
-  const float c = portable_math::cos(t);
-  const float s = portable_math::sin(t);
+  // In double, rounded once: the nearest float on every target (a float cosine is not
+  // always the nearest one, and not the same one everywhere).
+  const float c = static_cast<float>(portable_math::cos(static_cast<double>(t)));
+  const float s = static_cast<float>(portable_math::sin(static_cast<double>(t)));
   gl_M4_Id(a);
   a->m[v][v] = c;
   a->m[v][w] = -s;
