@@ -56,6 +56,7 @@ struct Child {
 };
 
 constexpr size_t kKeepErr = 64 * 1024;  // the debug print can say a lot: keep the end
+constexpr long kDetailedFailures = 10;  // failures shown with their output and trace
 
 // Starts the seed in a child whose output comes back through two pipes.
 Child spawn(long seed, const Settings& s, bool trace) {
@@ -323,9 +324,10 @@ int main(int argc, char** argv) {
         passed++;
         calls += seed_calls;
         if (misuse_of(done.seed) >= 0) misuses++;
-      } else {
-        failed++;
+      } else if (++failed <= kDetailedFailures) {
         report_failure(done, why, s, argv[0]);
+      } else {
+        std::printf("seed %ld: FAILED: %s\n", done.seed, why.c_str());
       }
     }
   }
