@@ -117,24 +117,25 @@ void Generator::texture_image() {
   if (kind == 0) {
     w = rnd_.between(1, 300), h = rnd_.between(1, 300);
   } else {
-    if (pixels_.empty() || (pixels_.size() < 12 && rnd_.percent(40))) {
+    if (images_.empty() || (images_.size() < 12 && rnd_.percent(40))) {
       static const int kSizes[][2] = {{1, 1}, {2, 2}, {3, 5}, {8, 8}, {16, 4}, {256, 256}, {300, 3}, {64, 32}};
       const auto& size = kSizes[rnd_.below(8)];
-      Buffer<unsigned char> b;
-      b.size = static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 3;
+      Image im;
+      im.w = size[0];
+      im.h = size[1];
+      Buffer<unsigned char>& b = im.pixels;
+      b.size = static_cast<size_t>(im.w) * static_cast<size_t>(im.h) * 3;
       b.data.reset(new unsigned char[b.size]);
       for (size_t i = 0; i < b.size; i++) b.data[i] = static_cast<unsigned char>(rnd_.next());
       b.name = buffer_name("pix");
-      trace_.note("unsigned char %s[%d * %d * 3]; /* random bytes */", b.name.c_str(), size[0], size[1]);
-      pixels_.push_back(std::move(b));
-      pixel_w_.push_back(size[0]);
-      pixel_h_.push_back(size[1]);
+      trace_.note("unsigned char %s[%d * %d * 3]; /* random bytes */", b.name.c_str(), im.w, im.h);
+      images_.push_back(std::move(im));
     }
-    const size_t i = rnd_.below(static_cast<uint32_t>(pixels_.size()));
-    pixels = pixels_[i].data.get();
-    name = pixels_[i].name;
-    w = pixel_w_[i];
-    h = pixel_h_[i];
+    const Image& im = images_[rnd_.below(static_cast<uint32_t>(images_.size()))];
+    pixels = im.pixels.data.get();
+    name = im.pixels.name;
+    w = im.w;
+    h = im.h;
   }
   trace_.call("glTexImage2D", "GL_TEXTURE_2D", 0, 3, w, h, 0, "GL_RGB", "GL_UNSIGNED_BYTE", name);
   glTexImage2D(GL_TEXTURE_2D, 0, 3, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, const_cast<unsigned char*>(pixels));
@@ -196,7 +197,11 @@ void Generator::texture_settings() {
 
 void Generator::select_buffer() {
   if (model_.state().selecting) return;
-  const int size = rnd_.percent(90) ? rnd_.between(0, 24) : rnd_.between(-3, -1);
+  use_select_buffer(rnd_.percent(90) ? rnd_.between(0, 24) : rnd_.between(-3, -1));
+}
+
+// A new buffer of exactly `size` words (none for a negative size) for the hit records.
+void Generator::use_select_buffer(int size) {
   Buffer<unsigned> b;
   b.size = size > 0 ? static_cast<size_t>(size) : 0;
   b.data.reset(new unsigned[b.size]);
@@ -294,19 +299,7 @@ void Generator::probe_pass() {
   int names[4], total = 0;
   const int records = rnd_.between(1, 4);
   for (int r = 0; r < records; r++) total += (names[r] = rnd_.between(0, 3)) + 3;
-  const int size = total + rnd_.between(-1, 1);
-  Buffer<unsigned> b;
-  b.size = static_cast<size_t>(size);
-  b.data.reset(new unsigned[b.size]);
-  b.name = buffer_name("sel");
-  trace_.note("unsigned %s[%zu];", b.name.c_str(), b.size);
-  select_buffers_.push_back(std::move(b));
-  select_buffer_ = static_cast<int>(select_buffers_.size()) - 1;
-  model_.select_buffer(size);
-  trace_.call("glSelectBuffer", size, select_buffers_.back().name);
-  glSelectBuffer(size, select_buffers_.back().data.get());
-  calls_++;
-
+  use_select_buffer(total + rnd_.between(-1, 1));
   render_mode_to(true);
   for (int r = 0; r < records; r++) {
     ok({Op::InitNames});

@@ -42,6 +42,12 @@ struct Buffer {
   std::string name;
 };
 
+struct Image {
+  Buffer<unsigned char> pixels;  // w x h RGB pixels
+  int w = 0, h = 0;
+};
+
+// Everything is public: the misuse table drives the generator directly.
 class Generator {
  public:
   Generator(Random& rnd, const Options& options, Trace& trace)
@@ -95,6 +101,7 @@ class Generator {
   void texture_delete();
   void texture_settings();
   void select_buffer();
+  void use_select_buffer(int size);
   void render_mode();
   void render_mode_to(bool select);
   void probe_pass();
@@ -140,8 +147,7 @@ class Generator {
 
   std::vector<Buffer<float>> scratch_;
   std::vector<Buffer<float>> arrays_;
-  std::vector<Buffer<unsigned char>> pixels_;
-  std::vector<int> pixel_w_, pixel_h_;
+  std::vector<Image> images_;
   std::vector<Buffer<unsigned>> select_buffers_;
   int select_buffer_ = -1;  // the one the renderer holds
   int buffer_count_ = 0;    // for names in the trace

@@ -96,6 +96,16 @@ const Misuse kMisuses[] = {
        glVertexPointer(2, GL_FLOAT, 0, v);
        g.ok({Op::EnableClient, kVertexArray});
        g.call("glEnableClientState", glEnableClientState, static_cast<GLenum>(GL_VERTEX_ARRAY));
+       // The other arrays are read first: element 0 need not lie in them.
+       static const struct {
+         int kind;
+         GLenum array;
+       } kOthers[] = {{kColorArray, GL_COLOR_ARRAY}, {kNormalArray, GL_NORMAL_ARRAY},
+                      {kTexCoordArray, GL_TEXTURE_COORD_ARRAY}};
+       for (const auto& other : kOthers) {
+         g.ok({Op::DisableClient, other.kind});
+         g.call("glDisableClientState", glDisableClientState, other.array);
+       }
      },
      "vertex.cpp", [](Generator&) { return text("c->in_begin != 0"); },
      [](Generator& g) { g.call("glArrayElement", glArrayElement, 0); }},
