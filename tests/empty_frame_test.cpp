@@ -74,12 +74,12 @@ class EmptyFrame {
   ::testing::AssertionResult untouched() const {
     for (size_t i = 0; i < pixels_.size(); i++)
       if (pixels_[i] != kPixelFill)
-        return ::testing::AssertionFailure() << "pixel byte at offset " << static_cast<long>(i) - kGuard
-                                             << " written";
+        return ::testing::AssertionFailure()
+               << "pixel byte at offset " << static_cast<long>(i) - kGuard << " written";
     for (size_t i = 0; i < depths_.size(); i++)
       if (depths_[i] != kDepthFill)
-        return ::testing::AssertionFailure() << "depth cell at offset " << static_cast<long>(i) - kGuard
-                                             << " written";
+        return ::testing::AssertionFailure()
+               << "depth cell at offset " << static_cast<long>(i) - kGuard << " written";
     return ::testing::AssertionSuccess();
   }
 

@@ -13,9 +13,9 @@ namespace stress {
 namespace {
 
 constexpr GLenum kArrayEnums[kArrayKinds] = {GL_VERTEX_ARRAY, GL_COLOR_ARRAY, GL_NORMAL_ARRAY,
-                                            GL_TEXTURE_COORD_ARRAY};
+                                             GL_TEXTURE_COORD_ARRAY};
 constexpr const char* kArrayNames[kArrayKinds] = {"GL_VERTEX_ARRAY", "GL_COLOR_ARRAY", "GL_NORMAL_ARRAY",
-                                                 "GL_TEXTURE_COORD_ARRAY"};
+                                                  "GL_TEXTURE_COORD_ARRAY"};
 
 // Elements of `size` floats with `stride` floats between them that fit in `length`.
 int64_t elements_in(size_t length, int size, int stride) {
@@ -37,7 +37,7 @@ void Generator::primitive() {
     return;
   }
   const uint32_t kind = rnd_.below(10);
-  const int n = kind < 6 ? rnd_.between(0, 8)
+  const int n = kind < 6   ? rnd_.between(0, 8)
                 : kind < 9 ? rnd_.between(9, 40)
                            : rnd_.between(41, type == GL_POLYGON ? 300 : 100);
   for (int i = 0; i < n && model_.state().in_begin; i++) {
@@ -247,7 +247,8 @@ void Generator::check_array_element(int64_t i) {
   if (const float* e = element(kTexCoordArray)) {
     const int size = st.arrays[kTexCoordArray].size;
     if (!same(c->current_tex_coord, e[0], e[1], size > 2 ? e[2] : 0.0f, size > 3 ? e[3] : 1.0f, 4))
-      disagree("glArrayElement(%lld) set another texture coordinate than its element's", static_cast<long long>(i));
+      disagree("glArrayElement(%lld) set another texture coordinate than its element's",
+               static_cast<long long>(i));
   }
 }
 

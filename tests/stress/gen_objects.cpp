@@ -118,7 +118,8 @@ void Generator::texture_image() {
     w = rnd_.between(1, 300), h = rnd_.between(1, 300);
   } else {
     if (images_.empty() || (images_.size() < 12 && rnd_.percent(40))) {
-      static const int kSizes[][2] = {{1, 1}, {2, 2}, {3, 5}, {8, 8}, {16, 4}, {256, 256}, {300, 3}, {64, 32}};
+      static const int kSizes[][2] = {{1, 1},  {2, 2},     {3, 5},   {8, 8},
+                                      {16, 4}, {256, 256}, {300, 3}, {64, 32}};
       const auto& size = kSizes[rnd_.below(8)];
       Image im;
       im.w = size[0];
@@ -326,7 +327,8 @@ void Generator::check_pass(const SelectPass& pass, int result) {
   if (pass.predictable) {
     const int count = static_cast<int>(pass.records.size());
     if (result != (pass.overflow ? -count : count))
-      disagree("glRenderMode returned %d for %d records%s", result, count, pass.overflow ? " and an overflow" : "");
+      disagree("glRenderMode returned %d for %d records%s", result, count,
+               pass.overflow ? " and an overflow" : "");
     for (const HitRecord& r : pass.records) {
       const size_t n = r.names.size();
       if (w[end] != n || w[end + 1] != r.zmin || w[end + 2] != r.zmax)
@@ -342,11 +344,13 @@ void Generator::check_pass(const SelectPass& pass, int result) {
     for (int k = 0; k < count; k++) {
       if (end + 3 > size) disagree("hit record %d of %d starts at word %zu of %zu", k, count, end, size);
       const size_t n = w[end];
-      if (n > kNameStack || end + 3 + n > size) disagree("hit record %d holds %zu names at word %zu", k, n, end);
+      if (n > kNameStack || end + 3 + n > size)
+        disagree("hit record %d holds %zu names at word %zu", k, n, end);
       if (w[end + 1] > w[end + 2]) disagree("hit record %d has depths %u > %u", k, w[end + 1], w[end + 2]);
       const std::vector<unsigned> names(w + end + 3, w + end + 3 + n);
       while (stack < pass.stacks.size() && pass.stacks[stack] != names) stack++;
-      if (stack == pass.stacks.size()) disagree("hit record %d names a stack that never was, or one twice", k);
+      if (stack == pass.stacks.size())
+        disagree("hit record %d names a stack that never was, or one twice", k);
       stack++;
       end += n + 3;
     }

@@ -21,9 +21,15 @@ struct LightParam {
   int count;
 };
 constexpr LightParam kLightParams[] = {
-    {GL_AMBIENT, 4},          {GL_DIFFUSE, 4},           {GL_SPECULAR, 4},
-    {GL_POSITION, 4},         {GL_SPOT_DIRECTION, 3},    {GL_SPOT_EXPONENT, 1},
-    {GL_SPOT_CUTOFF, 1},      {GL_CONSTANT_ATTENUATION, 1}, {GL_LINEAR_ATTENUATION, 1},
+    {GL_AMBIENT, 4},
+    {GL_DIFFUSE, 4},
+    {GL_SPECULAR, 4},
+    {GL_POSITION, 4},
+    {GL_SPOT_DIRECTION, 3},
+    {GL_SPOT_EXPONENT, 1},
+    {GL_SPOT_CUTOFF, 1},
+    {GL_CONSTANT_ATTENUATION, 1},
+    {GL_LINEAR_ATTENUATION, 1},
     {GL_QUADRATIC_ATTENUATION, 1},
 };
 
@@ -112,12 +118,21 @@ void Generator::sane_view() {
 }
 
 void Generator::capability() {
-  static const int kCaps[] = {GL_CULL_FACE, GL_LIGHTING, GL_COLOR_MATERIAL, GL_DEPTH_TEST,
-                              GL_NORMALIZE, GL_TEXTURE_2D, GL_POLYGON_OFFSET_FILL,
-                              GL_POLYGON_OFFSET_LINE, GL_POLYGON_OFFSET_POINT, GL_LIGHT0,
-                              GL_LIGHT0 + 1, GL_FOG, GL_BLEND};
+  static const int kCaps[] = {GL_CULL_FACE,
+                              GL_LIGHTING,
+                              GL_COLOR_MATERIAL,
+                              GL_DEPTH_TEST,
+                              GL_NORMALIZE,
+                              GL_TEXTURE_2D,
+                              GL_POLYGON_OFFSET_FILL,
+                              GL_POLYGON_OFFSET_LINE,
+                              GL_POLYGON_OFFSET_POINT,
+                              GL_LIGHT0,
+                              GL_LIGHT0 + 1,
+                              GL_FOG,
+                              GL_BLEND};
   const uint32_t kind = rnd_.below(10);
-  const int cap = kind < 7 ? rnd_.pick(kCaps)
+  const int cap = kind < 7   ? rnd_.pick(kCaps)
                   : kind < 9 ? GL_LIGHT0 + rnd_.between(0, 16)  // 16 lights, and one beyond
                              : static_cast<int>(rnd_.next());
   if (rnd_.percent(55))

@@ -26,26 +26,47 @@ struct Weighted {
 // Outside a primitive. Actions that do not fit the current state (ending a list that is
 // not compiled, a probe outside selection) return without a call.
 constexpr Weighted kSteps[] = {
-    {24, &Generator::primitive},     {8, &Generator::attribute},      {10, &Generator::matrix},
-    {3, &Generator::sane_view},      {6, &Generator::capability},     {4, &Generator::polygon_state},
-    {4, &Generator::light},          {4, &Generator::material},       {3, &Generator::viewport},
-    {3, &Generator::clear},          {3, &Generator::list_define},    {4, &Generator::list_end},
-    {5, &Generator::list_call},      {2, &Generator::list_query},     {2, &Generator::texture_names},
-    {3, &Generator::texture_bind},   {2, &Generator::texture_image},  {2, &Generator::texture_delete},
-    {1, &Generator::texture_settings}, {2, &Generator::select_buffer}, {3, &Generator::render_mode},
-    {4, &Generator::name_command},   {5, &Generator::probe},          {2, &Generator::probe_pass},          {3, &Generator::array_pointer},
-    {3, &Generator::client_state},   {3, &Generator::array_element},  {1, &Generator::debug_print},
-    {2, &Generator::copy_frame},     {1, &Generator::clear_frame},    {1, &Generator::resize_frame},
+    {24, &Generator::primitive},
+    {8, &Generator::attribute},
+    {10, &Generator::matrix},
+    {3, &Generator::sane_view},
+    {6, &Generator::capability},
+    {4, &Generator::polygon_state},
+    {4, &Generator::light},
+    {4, &Generator::material},
+    {3, &Generator::viewport},
+    {3, &Generator::clear},
+    {3, &Generator::list_define},
+    {4, &Generator::list_end},
+    {5, &Generator::list_call},
+    {2, &Generator::list_query},
+    {2, &Generator::texture_names},
+    {3, &Generator::texture_bind},
+    {2, &Generator::texture_image},
+    {2, &Generator::texture_delete},
+    {1, &Generator::texture_settings},
+    {2, &Generator::select_buffer},
+    {3, &Generator::render_mode},
+    {4, &Generator::name_command},
+    {5, &Generator::probe},
+    {2, &Generator::probe_pass},
+    {3, &Generator::array_pointer},
+    {3, &Generator::client_state},
+    {3, &Generator::array_element},
+    {1, &Generator::debug_print},
+    {2, &Generator::copy_frame},
+    {1, &Generator::clear_frame},
+    {1, &Generator::resize_frame},
 };
 
 // Inside a primitive: mostly vertices, and any call that is valid there.
 constexpr Weighted kInside[] = {
-    {60, &Generator::vertex},       {14, &Generator::attribute},    {6, &Generator::array_element},
-    {6, &Generator::begin_or_end},  {2, &Generator::matrix},        {2, &Generator::capability},
-    {1, &Generator::polygon_state}, {1, &Generator::light},         {1, &Generator::material},
-    {1, &Generator::viewport},      {1, &Generator::clear},         {1, &Generator::list_define},
-    {2, &Generator::list_end},      {2, &Generator::list_call},     {1, &Generator::texture_bind},
-    {1, &Generator::name_command},  {1, &Generator::render_mode},   {1, &Generator::client_state},
+    {60, &Generator::vertex},       {14, &Generator::attribute},  {6, &Generator::array_element},
+    {6, &Generator::begin_or_end},  {2, &Generator::matrix},      {2, &Generator::capability},
+    {1, &Generator::polygon_state}, {1, &Generator::light},       {1, &Generator::material},
+    {1, &Generator::viewport},      {1, &Generator::clear},       {1, &Generator::list_define},
+    {2, &Generator::list_end},      {2, &Generator::list_call},   {1, &Generator::texture_bind},
+    {1, &Generator::name_command},  {1, &Generator::render_mode}, {1, &Generator::client_state},
     {1, &Generator::copy_frame},
 };
 
@@ -212,13 +233,13 @@ void Generator::copy_frame() {
   const int w = zb_->xsize, h = zb_->ysize;
   const int dest_pixels = w + rnd_.between(0, 3);
   const int linesize = 2 * dest_pixels;
-  const size_t pitch = mode_ == ZB_PIXEL_565       ? static_cast<size_t>(linesize)
+  const size_t pitch = mode_ == ZB_PIXEL_565      ? static_cast<size_t>(linesize)
                        : mode_ == ZB_PIXEL_XRGB32 ? static_cast<size_t>(linesize >> 1) * 4
-                                                   : static_cast<size_t>(linesize >> 1) * 3;
+                                                  : static_cast<size_t>(linesize >> 1) * 3;
   const size_t groups = static_cast<size_t>(w >> 2);
-  const size_t row_bytes = mode_ == ZB_PIXEL_565       ? 2 * static_cast<size_t>(w)
+  const size_t row_bytes = mode_ == ZB_PIXEL_565      ? 2 * static_cast<size_t>(w)
                            : mode_ == ZB_PIXEL_XRGB32 ? 16 * groups
-                                                       : 12 * groups;
+                                                      : 12 * groups;
   const size_t size = h > 0 && row_bytes > 0 ? (static_cast<size_t>(h) - 1) * pitch + row_bytes : 0;
   std::unique_ptr<unsigned char[]> display(new unsigned char[size]);
   std::memset(display.get(), 0xCD, size);
@@ -227,7 +248,8 @@ void Generator::copy_frame() {
   calls_++;
 
   for (int y = 0; y < h; y++) {
-    const unsigned char* row = reinterpret_cast<const unsigned char*>(zb_->pbuf) + static_cast<size_t>(y) * zb_->linesize;
+    const unsigned char* row =
+        reinterpret_cast<const unsigned char*>(zb_->pbuf) + static_cast<size_t>(y) * zb_->linesize;
     const unsigned char* out = display.get() + static_cast<size_t>(y) * pitch;
     for (size_t x = 0; x < (mode_ == ZB_PIXEL_565 ? static_cast<size_t>(w) : 4 * groups); x++) {
       PIXEL p;
@@ -304,7 +326,8 @@ void Generator::step_inside_primitive() { (this->*choose(rnd_, kInside))(); }
 long Generator::run() {
   open_frame();
   init_context();
-  const long misuse_at = options_.misuse >= 0 ? static_cast<long>(rnd_.below(static_cast<uint32_t>(options_.calls))) : -1;
+  const long misuse_at =
+      options_.misuse >= 0 ? static_cast<long>(rnd_.below(static_cast<uint32_t>(options_.calls))) : -1;
   for (;;) {
     if (misuse_at >= 0 && calls_ >= misuse_at) {
       misuse(options_.misuse);

@@ -21,7 +21,7 @@ namespace {
 struct Misuse {
   bool handler_checked;  // made at execution: can be deferred into a list
   void (*prepare)(Generator& g);
-  const char* file;       // for an assertion; NULL for a fatal error
+  const char* file;                       // for an assertion; NULL for a fatal error
   std::string (*expected)(Generator& g);  // the condition, or the fatal message
   void (*bad)(Generator& g);
 };
@@ -70,9 +70,9 @@ unsigned undefined_list(Generator& g) {
   }
 }
 
-unsigned g_list;     // the undefined list of a misuse, chosen in prepare
-int g_viewport[4];   // the bad viewport of a misuse
-unsigned g_type;     // the bad primitive type
+unsigned g_list;    // the undefined list of a misuse, chosen in prepare
+int g_viewport[4];  // the bad viewport of a misuse
+unsigned g_type;    // the bad primitive type
 
 bool is_current_viewport(const Generator& g) {
   const int64_t* v = g.model_.state().viewport;
@@ -81,8 +81,14 @@ bool is_current_viewport(const Generator& g) {
 
 const Misuse kMisuses[] = {
     // primitives
-    {true, [](Generator& g) { stop_compiling(g); if (!g.model_.state().in_begin && g.ok({Op::Begin, GL_TRIANGLES})) g.call("glBegin", glBegin, GL_TRIANGLES); },
-     "vertex.cpp", [](Generator&) { return text("c->in_begin == 0"); }, [](Generator& g) { g.call("glBegin", glBegin, GL_LINES); }},
+    {true,
+     [](Generator& g) {
+       stop_compiling(g);
+       if (!g.model_.state().in_begin && g.ok({Op::Begin, GL_TRIANGLES}))
+         g.call("glBegin", glBegin, GL_TRIANGLES);
+     },
+     "vertex.cpp", [](Generator&) { return text("c->in_begin == 0"); },
+     [](Generator& g) { g.call("glBegin", glBegin, GL_LINES); }},
     {true, ordinary, "vertex.cpp", [](Generator&) { return text("c->in_begin != 0"); },
      [](Generator& g) { g.call("glVertex3f", glVertex3f, 0.0f, 0.0f, 0.0f); }},
     {true, ordinary, "vertex.cpp", [](Generator&) { return text("c->in_begin == 1"); },
@@ -100,7 +106,8 @@ const Misuse kMisuses[] = {
        static const struct {
          int kind;
          GLenum array;
-       } kOthers[] = {{kColorArray, GL_COLOR_ARRAY}, {kNormalArray, GL_NORMAL_ARRAY},
+       } kOthers[] = {{kColorArray, GL_COLOR_ARRAY},
+                      {kNormalArray, GL_NORMAL_ARRAY},
                       {kTexCoordArray, GL_TEXTURE_COORD_ARRAY}};
        for (const auto& other : kOthers) {
          g.ok({Op::DisableClient, other.kind});
@@ -139,8 +146,12 @@ const Misuse kMisuses[] = {
      [](Generator& g) { g.call("glNewList", glNewList, 1u, GL_RENDER); }},
     {false, stop_compiling, "list.cpp", [](Generator&) { return text("list < MAX_DISPLAY_LISTS"); },
      [](Generator& g) { g.call("glNewList", glNewList, 1024u + g.rnd_.below(100000), GL_COMPILE); }},
-    {true, [](Generator& g) { ordinary(g); g_list = undefined_list(g); }, nullptr,
-     [](Generator&) { return "list " + std::to_string(static_cast<int>(g_list)) + " not defined"; },
+    {true,
+     [](Generator& g) {
+       ordinary(g);
+       g_list = undefined_list(g);
+     },
+     nullptr, [](Generator&) { return "list " + std::to_string(static_cast<int>(g_list)) + " not defined"; },
      [](Generator& g) { g.call("glCallList", glCallList, g_list); }},
 
     // matrices
@@ -176,7 +187,9 @@ const Misuse kMisuses[] = {
        } while (is_current_viewport(g));
      },
      nullptr, [](Generator&) { return text("glViewport: size too small"); },
-     [](Generator& g) { g.call("glViewport", glViewport, g_viewport[0], g_viewport[1], g_viewport[2], g_viewport[3]); }},
+     [](Generator& g) {
+       g.call("glViewport", glViewport, g_viewport[0], g_viewport[1], g_viewport[2], g_viewport[3]);
+     }},
     {true,
      [](Generator& g) {
        ordinary(g);
@@ -195,7 +208,9 @@ const Misuse kMisuses[] = {
                      g_viewport[0], g_viewport[1], g_viewport[2], g_viewport[3], g.zb_->xsize, g.zb_->ysize);
        return std::string(buf);
      },
-     [](Generator& g) { g.call("glViewport", glViewport, g_viewport[0], g_viewport[1], g_viewport[2], g_viewport[3]); }},
+     [](Generator& g) {
+       g.call("glViewport", glViewport, g_viewport[0], g_viewport[1], g_viewport[2], g_viewport[3]);
+     }},
 
     // selection
     {true,
@@ -240,9 +255,11 @@ const Misuse kMisuses[] = {
        static const float kBad[] = {91.0f, -1.0f, 180.5f, -0.001f, NAN, INFINITY};
        g.call("glLightf", glLightf, GL_LIGHT0 + g.rnd_.between(0, 15), GL_SPOT_CUTOFF, g.rnd_.pick(kBad));
      }},
-    {true, ordinary, "light.cpp", [](Generator&) { return text("light >= GL_LIGHT0 && light < GL_LIGHT0+16"); },
+    {true, ordinary, "light.cpp",
+     [](Generator&) { return text("light >= GL_LIGHT0 && light < GL_LIGHT0+16"); },
      [](Generator& g) {
-       g.call("glLightf", glLightf, g.rnd_.one_in(2) ? GL_LIGHT0 + 16 : GL_LIGHT0 - 1, GL_SPOT_EXPONENT, 1.0f);
+       g.call("glLightf", glLightf, g.rnd_.one_in(2) ? GL_LIGHT0 + 16 : GL_LIGHT0 - 1, GL_SPOT_EXPONENT,
+              1.0f);
      }},
     {true, ordinary, "light.cpp", [](Generator&) { return text("0"); },
      [](Generator& g) { g.call("glMaterialf", glMaterialf, GL_FRONT, GL_POSITION, 1.0f); }},
@@ -258,19 +275,35 @@ const Misuse kMisuses[] = {
      [](Generator& g) { g.call("glColor3f", glColor3f, 1.0f, 0.5f, 0.0f); }},
 
     // textures
-    {true, ordinary, "texture.cpp", [](Generator&) { return text("target == GL_TEXTURE_2D && texture >= 0"); },
-     [](Generator& g) { g.call("glBindTexture", glBindTexture, GL_TEXTURE_2D, -1 - g.rnd_.between(0, 100)); }},
-    {true, ordinary, nullptr, [](Generator&) { return text("glTexImage2D: combinaison of parameters not handled"); },
+    {true, ordinary, "texture.cpp",
+     [](Generator&) { return text("target == GL_TEXTURE_2D && texture >= 0"); },
+     [](Generator& g) {
+       g.call("glBindTexture", glBindTexture, GL_TEXTURE_2D, -1 - g.rnd_.between(0, 100));
+     }},
+    {true, ordinary, nullptr,
+     [](Generator&) { return text("glTexImage2D: combinaison of parameters not handled"); },
      [](Generator& g) {
        static unsigned char rgb[4 * 4 * 4];
        int level = 0, components = 3, w = 4, h = 4, border = 0, format = GL_RGB, type = GL_UNSIGNED_BYTE;
        switch (g.rnd_.below(6)) {
-         case 0: level = 1; break;
-         case 1: components = 4; break;
-         case 2: border = 1; break;
-         case 3: format = GL_RGBA; break;
-         case 4: type = GL_FLOAT; break;
-         default: w = 0; break;
+         case 0:
+           level = 1;
+           break;
+         case 1:
+           components = 4;
+           break;
+         case 2:
+           border = 1;
+           break;
+         case 3:
+           format = GL_RGBA;
+           break;
+         case 4:
+           type = GL_FLOAT;
+           break;
+         default:
+           w = 0;
+           break;
        }
        g.trace_.call("glTexImage2D", "GL_TEXTURE_2D", level, components, w, h, border, format, type, "rgb");
        glTexImage2D(GL_TEXTURE_2D, level, components, w, h, border, format, type, rgb);
@@ -278,7 +311,9 @@ const Misuse kMisuses[] = {
     {true, ordinary, nullptr, [](Generator&) { return text("glTexEnv: unsupported option"); },
      [](Generator& g) { g.call("glTexEnvi", glTexEnvi, GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); }},
     {true, ordinary, nullptr, [](Generator&) { return text("glTexParameter: unsupported option"); },
-     [](Generator& g) { g.call("glTexParameteri", glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP); }},
+     [](Generator& g) {
+       g.call("glTexParameteri", glTexParameteri, GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+     }},
     {true, ordinary, nullptr, [](Generator&) { return text("glPixelStore: unsupported option"); },
      [](Generator& g) { g.call("glPixelStorei", glPixelStorei, GL_UNPACK_ALIGNMENT, 4); }},
     {false,
@@ -295,7 +330,8 @@ const Misuse kMisuses[] = {
      }},
 
     // arguments the entry points check
-    {false, [](Generator&) {}, "api.cpp", [](Generator&) { return text("mode == GL_FLAT || mode == GL_SMOOTH"); },
+    {false, [](Generator&) {}, "api.cpp",
+     [](Generator&) { return text("mode == GL_FLAT || mode == GL_SMOOTH"); },
      [](Generator& g) { g.call("glShadeModel", glShadeModel, GL_FLAT + 2); }},
     {false, [](Generator&) {}, "api.cpp",
      [](Generator&) { return text("mode == GL_BACK || mode == GL_FRONT || mode == GL_FRONT_AND_BACK"); },
@@ -316,7 +352,9 @@ const Misuse kMisuses[] = {
        glMaterialfv(GL_LINE, GL_DIFFUSE, v.data.get());
      }},
     {false, [](Generator&) {}, "arrays.cpp", [](Generator&) { return text("0"); },
-     [](Generator& g) { g.call("glEnableClientState", glEnableClientState, static_cast<GLenum>(GL_EDGE_FLAG_ARRAY)); }},
+     [](Generator& g) {
+       g.call("glEnableClientState", glEnableClientState, static_cast<GLenum>(GL_EDGE_FLAG_ARRAY));
+     }},
     {false, [](Generator&) {}, "arrays.cpp", [](Generator&) { return text("type == GL_FLOAT"); },
      [](Generator& g) {
        g.trace_.call("glTexCoordPointer", 2, "GL_DOUBLE", 0, "NULL");
@@ -347,7 +385,8 @@ const Misuse kMisuses[] = {
        g.trace_.note("ZB_copyFrameBuffer(zb, display, 640);");
        ZB_copyFrameBuffer(g.zb_, display, 640);
      }},
-    {false, [](Generator& g) { g.close_context(); }, "init.cpp", [](Generator&) { return text("gl_ctx != NULL"); },
+    {false, [](Generator& g) { g.close_context(); }, "init.cpp",
+     [](Generator&) { return text("gl_ctx != NULL"); },
      [](Generator& g) { g.call("glEnable", glEnable, GL_LIGHTING); }},
     {false, [](Generator&) {}, "init.cpp", [](Generator&) { return text("zbuffer1 != NULL"); },
      [](Generator& g) {

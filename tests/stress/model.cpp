@@ -166,8 +166,8 @@ bool Model::execute(State& st, const Command& cmd, int& budget) const {
       st.client_states &= ~array_bit(cmd.a);
       return true;
     case Op::Pointer:
-      st.arrays[static_cast<size_t>(cmd.a)] = {reinterpret_cast<const float*>(static_cast<intptr_t>(cmd.c)), cmd.b,
-                                               static_cast<int>(cmd.d), static_cast<int>(cmd.e)};
+      st.arrays[static_cast<size_t>(cmd.a)] = {reinterpret_cast<const float*>(static_cast<intptr_t>(cmd.c)),
+                                               cmd.b, static_cast<int>(cmd.d), static_cast<int>(cmd.e)};
       return true;
   }
   return false;

@@ -26,7 +26,7 @@ constexpr int kStackDepth[3] = {32, 8, 8};  // model-view, projection, texture
 // The commands whose execution the model follows. A command that changes nothing the
 // checks depend on (a colour, a light, a rotation) is not modelled at all.
 enum class Op : uint8_t {
-  Begin,         // a = type
+  Begin,  // a = type
   End,
   Vertex,
   ProbeVertex,   // a vertex of a selection probe: a = its expected hit depth
@@ -34,16 +34,16 @@ enum class Op : uint8_t {
   MatrixMode,    // a = 0, 1, 2
   PushMatrix,
   PopMatrix,
-  Viewport,      // a, b, c, d = x, y, width, height
+  Viewport,  // a, b, c, d = x, y, width, height
   InitNames,
-  PushName,      // a = name
+  PushName,  // a = name
   PopName,
-  LoadName,      // a = name
-  BindTexture,   // a = name
-  CallList,      // a = list number
-  EnableClient,  // a = array
-  DisableClient, // a = array
-  Pointer,       // a = array, b = usable elements, c = the pointer (0: NULL), d = size, e = stride
+  LoadName,       // a = name
+  BindTexture,    // a = name
+  CallList,       // a = list number
+  EnableClient,   // a = array
+  DisableClient,  // a = array
+  Pointer,        // a = array, b = usable elements, c = the pointer (0: NULL), d = size, e = stride
 };
 
 struct Command {
@@ -70,8 +70,8 @@ struct HitRecord {
 struct SelectPass {
   bool predictable = true;  // only probe points have drawn
   std::vector<HitRecord> records;
-  int open = -1;            // the record that hits merge into
-  int used = 0;             // words written
+  int open = -1;  // the record that hits merge into
+  int used = 0;   // words written
   bool overflow = false;
   // The name stack at the pass's start and after every name command: each record holds
   // one of them, and two records never hold the same one.

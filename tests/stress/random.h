@@ -51,9 +51,22 @@ class Random {
   // largest float, infinities and not-a-number.
   float special() {
     static const float kSpecial[] = {
-        0.0f,     -0.0f,    1e-40f,   -1e-40f, FLT_MIN, 1e-30f,   -1e-20f,
-        1e10f,    1e30f,    -1e30f,   FLT_MAX, -FLT_MAX, 1.0f,    -1.0f,
-        std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        0.0f,
+        -0.0f,
+        1e-40f,
+        -1e-40f,
+        FLT_MIN,
+        1e-30f,
+        -1e-20f,
+        1e10f,
+        1e30f,
+        -1e30f,
+        FLT_MAX,
+        -FLT_MAX,
+        1.0f,
+        -1.0f,
+        std::numeric_limits<float>::infinity(),
+        -std::numeric_limits<float>::infinity(),
         std::numeric_limits<float>::quiet_NaN(),
     };
     return pick(kSpecial);

@@ -34,7 +34,9 @@ struct Settings {
 };
 
 // One seed in five ends with a misuse; consecutive misuse seeds take the misuses in turn.
-int misuse_of(long seed) { return seed % 5 == 4 ? static_cast<int>((seed / 5) % stress::misuse_kinds()) : -1; }
+int misuse_of(long seed) {
+  return seed % 5 == 4 ? static_cast<int>((seed / 5) % stress::misuse_kinds()) : -1;
+}
 
 // Runs the seed's sequence in this process.
 long run_seed(long seed, const Settings& s, FILE* report, FILE* trace_out) {
@@ -79,7 +81,7 @@ Child spawn(long seed, const Settings& s, bool trace) {
     dup2(err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
     alarm(static_cast<unsigned>(s.timeout));  // a hang ends by SIGALRM
-    const rlimit no_core = {0, 0};              // every misuse seed aborts on purpose
+    const rlimit no_core = {0, 0};            // every misuse seed aborts on purpose
     setrlimit(RLIMIT_CORE, &no_core);
     const long calls = run_seed(seed, s, trace ? nullptr : stdout, trace ? stdout : nullptr);
     std::printf("calls\t%ld\n", calls);
@@ -184,18 +186,21 @@ std::string verdict(const Child& c, int status, long* calls) {
   const bool misuse = misuse_of(c.seed) >= 0;
   if (!misuse) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && *calls > 0) return "";
-    if (WIFSIGNALED(status)) return "ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    if (WIFSIGNALED(status))
+      return "ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
     return "exit status " + std::to_string(WEXITSTATUS(status));
   }
   if (!expect_assert.empty()) {
     if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT))
       return "misuse: expected the assertion `" + expect_assert + "' to abort the program";
     if (!is_assertion(err, expect_assert_file, expect_assert))
-      return "misuse: expected the last line " + expect_assert_file + ":N: Assertion `" + expect_assert + "' failed.";
+      return "misuse: expected the last line " + expect_assert_file + ":N: Assertion `" + expect_assert +
+             "' failed.";
     return "";
   }
   if (expect_fatal_set) {
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 1)) return "misuse: expected exit status 1 after the fatal error";
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 1))
+      return "misuse: expected exit status 1 after the fatal error";
     if (!ends_with(err, "Vexa: fatal error: " + expect_fatal + "\n"))
       return "misuse: expected the output to end with the fatal error \"" + expect_fatal + "\"";
     return "";
@@ -282,9 +287,10 @@ bool parse(int argc, char** argv, Settings* s) {
 int main(int argc, char** argv) {
   Settings s;
   if (!parse(argc, argv, &s)) {
-    std::fprintf(stderr,
-                 "usage: %s [--seeds FIRST-LAST] [--seed N] [--calls N] [--jobs N] [--timeout SECONDS] [--trace]\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s [--seeds FIRST-LAST] [--seed N] [--calls N] [--jobs N] [--timeout SECONDS] [--trace]\n",
+        argv[0]);
     return 2;
   }
   if (s.trace) {  // in this process, printing every call before it is made
@@ -332,8 +338,9 @@ int main(int argc, char** argv) {
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("stress: seeds %ld-%ld: %ld passed (%ld of them ending in their misuse as announced), %ld failed; "
-              "%ld calls in the sequences that ran to their end; %.1f s\n",
-              s.first, s.last, passed, misuses, failed, calls, seconds);
+  std::printf(
+      "stress: seeds %ld-%ld: %ld passed (%ld of them ending in their misuse as announced), %ld failed; "
+      "%ld calls in the sequences that ran to their end; %.1f s\n",
+      s.first, s.last, passed, misuses, failed, calls, seconds);
   return failed == 0 ? 0 : 1;
 }
