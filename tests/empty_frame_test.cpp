@@ -42,8 +42,8 @@ const Shape kShapes[] = {
     {"16x8 resized to height 0 after glInit", 16, 8, 16, 0, true},
 };
 
-// Starts the renderer on the frame; call before drawing. A frame that becomes empty
-// only after glInit is resized here.
+// A frame without pixels on guard buffers. init() starts the renderer on it; a frame
+// that becomes empty only after glInit is resized there.
 class EmptyFrame {
  public:
   EmptyFrame(const Shape& s, int mode)
@@ -58,7 +58,7 @@ class EmptyFrame {
   }
   ~EmptyFrame() {
     if (zb_ == nullptr) return;
-    zb_->zbuf = own_zbuf_;
+    if (swapped_) zb_->zbuf = own_zbuf_;
     ZB_close(zb_);
   }
   EmptyFrame(const EmptyFrame&) = delete;
@@ -94,6 +94,7 @@ class EmptyFrame {
     if (zb_ == nullptr) return;
     own_zbuf_ = zb_->zbuf;
     zb_->zbuf = depths_.data() + kGuard;
+    swapped_ = true;
   }
 
   Shape shape_;
@@ -101,6 +102,7 @@ class EmptyFrame {
   std::vector<uint16_t> depths_;
   ZBuffer* zb_ = nullptr;
   unsigned short* own_zbuf_ = nullptr;
+  bool swapped_ = false;
 };
 
 // ------------------------------------------------------------------ the drawings
