@@ -3,7 +3,7 @@
 // plane-by-plane clipper, culling, and the four triangle drawers.
 //
 // Fixed-point formats written into ZBufferPoint (the rasterizer's contract):
-//   x, y   whole pixels, always inside the frame;
+//   x, y   whole pixels, always inside the frame (a frame without pixels gets no point);
 //   z      14 fraction bits, near plane 2^30 + 2^13, far plane 2^13 (larger is nearer);
 //   r,g,b  16 bits whose top 5/6/5 bits form the pixel;
 //   s      texel column in bits 14-21, t texel row in bits 22-29.
@@ -22,9 +22,15 @@ constexpr float kTexTBias = 2097152.0f;
 // Every bit of a clip code: a vertex that cannot be mapped is outside all six planes.
 constexpr int kAllPlanes = 0x3f;
 
+// A frame of width or height 0 (ZB_open accepts one, a resize to fewer than 4 columns
+// makes one) has no pixel for a point to land on: nothing is handed to the rasterizer
+// then. Hits are still recorded; they need only the depth.
+bool has_pixels(const ZBuffer* zb) { return zb->xsize > 0 && zb->ysize > 0; }
+
 // A mapped column or row held inside the frame: the value that saturating, truncating
 // and clamping to [0, size - 1] give, with fewer tests on the common path. Zero, a
-// negative value and NaN give 0, so the cast only ever sees (0, 2^31).
+// negative value and NaN give 0, so the cast only ever sees (0, 2^31). A frame without
+// pixels has no inside: the -1 it gives is never drawn (has_pixels).
 int to_pixel(float f, int size) {
   if (!(f > 0.0f)) return 0;
   if (!(f < 2147483648.0f)) return size - 1;
@@ -99,6 +105,7 @@ void gl_add_select1(GLContext* c, int z1, int z2, int z3) {
 }
 
 void draw_segment(GLContext* c, ZBufferPoint* a, ZBufferPoint* b) {
+  if (!has_pixels(c->zb)) return;
   if (c->depth_test)
     ZB_line_z(c->zb, a, b);
   else
@@ -251,7 +258,7 @@ void gl_draw_point(GLContext* c, GLVertex* p0) {
   if (c->render_mode == GL_SELECT) {
     const unsigned int z = ~static_cast<unsigned int>(p0->zp.z);
     gl_add_select(c, z, z);
-  } else {
+  } else if (has_pixels(c->zb)) {
     ZB_plot(c->zb, &p0->zp);
   }
 }
@@ -319,6 +326,7 @@ void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex*
 }
 
 void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (!has_pixels(c->zb)) return;
   if (c->texture_2d_enabled) {
     // A texture without an image yet draws its triangles untextured.
     const GLTexture* tex = c->current_texture;
@@ -343,6 +351,7 @@ void gl_draw_triangle_line(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p
 }
 
 void gl_draw_triangle_point(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (!has_pixels(c->zb)) return;
   if (p0->edge_flag) ZB_plot(c->zb, &p0->zp);
   if (p1->edge_flag) ZB_plot(c->zb, &p1->zp);
   if (p2->edge_flag) ZB_plot(c->zb, &p2->zp);
