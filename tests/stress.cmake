@@ -3,6 +3,11 @@
 # every build; scripts/stress runs any number, and builds the libFuzzer target.
 option(VEXA_FUZZ "Build the stress generator as a libFuzzer target (needs clang)" OFF)
 
+# One POSIX process per seed (fork, alarm): Linux builds, the console's included.
+if(WIN32)
+  return()
+endif()
+
 file(GLOB VEXA_STRESS_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/stress/*.cpp)
 list(FILTER VEXA_STRESS_SOURCES EXCLUDE REGEX "stress_(main|fuzz)\\.cpp$")
 add_library(vexa_stress_generator STATIC ${VEXA_STRESS_SOURCES})
