@@ -9,6 +9,7 @@
 
 #include "vx_assert.h"
 #include "zpixel.h"
+#include "zwide.h"
 
 // Other modules (and programs) read these records directly.
 static_assert(sizeof(PIXEL) == 2);
@@ -170,6 +171,11 @@ void ZB_clear(ZBuffer* zb, int clear_z, int z, int clear_color, int r, int g, in
   if (clear_color) {
     const PIXEL color = zb_rgb_to_pixel(r, g, b);
     unsigned char* row = bytes(zb->pbuf);
+    // Rows without a gap between them are one run of cells: the same bytes in one fill.
+    if (zb->linesize == 2 * zb->xsize) {
+      memset_s(row, color, zb->xsize * zb->ysize);
+      return;
+    }
     for (int y = 0; y < zb->ysize; ++y)
       memset_s(row + static_cast<ptrdiff_t>(y) * zb->linesize, color, zb->xsize);
   }
@@ -195,25 +201,29 @@ void ZB_copyFrameBuffer(ZBuffer* zb, void* buf, int linesize) {
 
 void ZB_copyBufferFixedPitch(ZBuffer* zb, void* buf) { copy_frame_565(zb, bytes(buf), 320); }
 
-// The fills write whole 32-bit words (two 16-bit cells each), four per step, through
-// memcpy: the buffers may be only 2-byte aligned.
+// The fills write whole 32-bit words (two 16-bit cells each), or wider ones, wherever
+// the address allows: the buffers may be only 2-byte (or, given by a caller, 1-byte)
+// aligned, and the ends are written a cell at a time.
 void memset_s(void* adr, int val, int count) {
   if (count <= 0) return;
   const uint16_t cell = static_cast<uint16_t>(val);
-  const uint32_t word = cell | (static_cast<uint32_t>(cell) << 16);
-  const uint32_t block[4] = {word, word, word, word};
   unsigned char* p = bytes(adr);
-  for (int i = count >> 3; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
-  for (int i = count & 7; i > 0; --i, p += 2) std::memcpy(p, &cell, 2);
+  if (reinterpret_cast<uintptr_t>(p) & 1) {
+    for (int i = count; i > 0; --i, p += 2) std::memcpy(p, &cell, 2);
+    return;
+  }
+  vexa::wide::fill_cells<vexa::wide::kVector>(p, cell, static_cast<size_t>(count));
 }
 
 void memset_l(void* adr, int val, int count) {
   if (count <= 0) return;
   const uint32_t word = static_cast<uint32_t>(val);
-  const uint32_t block[4] = {word, word, word, word};
   unsigned char* p = bytes(adr);
-  for (int i = count >> 2; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
-  for (int i = count & 3; i > 0; --i, p += 4) std::memcpy(p, &word, 4);
+  if (reinterpret_cast<uintptr_t>(p) & 3) {
+    for (int i = count; i > 0; --i, p += 4) std::memcpy(p, &word, 4);
+    return;
+  }
+  vexa::wide::fill_words<vexa::wide::kVector>(p, word, static_cast<size_t>(count));
 }
 
 // Exactly count pixels of three bytes each: whole groups of four, then the rest.
