@@ -9,6 +9,7 @@
 //   s      texel column in bits 14-21, t texel row in bits 22-29.
 #include <cmath>
 
+#include "float_bits.h"
 #include "zgl.h"
 
 namespace {
@@ -241,6 +242,12 @@ void gl_draw_triangle_clip(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p
 void gl_transform_to_viewport(GLContext* c, GLVertex* v) { map_to_screen<false>(c, v); }
 
 int gl_compute_clip_code(const V4* pc) {
+  // The common case, on the bits: w positive and finite and |x|, |y|, |z| at most w. As
+  // w <= w · 1.00001 (rounded up or to w), no coordinate passes a plane and all are finite.
+  const uint32_t w = float_bits(pc->v[3]);
+  if (is_positive_finite(pc->v[3]) && magnitude_bits(pc->v[0]) <= w && magnitude_bits(pc->v[1]) <= w &&
+      magnitude_bits(pc->v[2]) <= w)
+    return 0;
   const int bits = plane_bits(*pc);
   return unmappable(*pc, bits) ? kAllPlanes : bits;
 }
