@@ -8,6 +8,7 @@
 //   r,g,b  16 bits whose top 5/6/5 bits form the pixel;
 //   s      texel column in bits 14-21, t texel row in bits 22-29.
 #include <cmath>
+#include <cstring>
 
 #include "float_bits.h"
 #include "zgl.h"
@@ -52,9 +53,18 @@ void map_to_screen(GLContext* c, GLVertex* v) {
   v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
 
   if (kOwnColor || c->lighting_enabled) {
-    v->zp.r = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
-    v->zp.g = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
-    v->zp.b = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
+    // Converted once for a run of vertices of one colour: the same bits convert alike.
+    GLVertexReuse& r = c->reuse;
+    if (!r.fixed_valid || !same_bits3(v->color.v, r.fixed_from)) {
+      r.fixed[0] = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
+      r.fixed[1] = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
+      r.fixed[2] = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
+      keep_bits3(r.fixed_from, v->color.v);
+      r.fixed_valid = 1;
+    }
+    v->zp.r = r.fixed[0];
+    v->zp.g = r.fixed[1];
+    v->zp.b = r.fixed[2];
   } else {
     v->zp.r = static_cast<int>(c->longcurrent_color[0]);
     v->zp.g = static_cast<int>(c->longcurrent_color[1]);

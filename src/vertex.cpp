@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 
+#include "float_bits.h"
 #include "zgl.h"
 
 namespace {
@@ -38,6 +39,26 @@ void grow_vertex_buffer(GLContext* c, int n) {
   c->vertex_max = static_cast<int>(new_max);
 }
 
+// The current normal in eye space: the inverse-transpose's upper 3x3 carries it there,
+// and GL_NORMALIZE makes it unit length. Made once for a run of vertices that share the
+// normal: the same bits in, under the same matrix and switch, give the same bits out.
+V3 eye_normal(GLContext* c) {
+  GLVertexReuse& r = c->reuse;
+  if (r.normal_valid && r.normal_normalized == c->normalize_enabled &&
+      same_bits3(c->current_normal.v, r.normal_from))
+    return r.normal;
+  const M4& inv = c->matrix_model_view_inv;
+  const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
+  V3 n;
+  for (int i = 0; i < 3; i++) n.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
+  if (c->normalize_enabled) gl_V3_Norm(&n);
+  r.normal_valid = 1;
+  keep_bits3(r.normal_from, c->current_normal.v);
+  r.normal_normalized = c->normalize_enabled;
+  r.normal = n;
+  return n;
+}
+
 // The coordinate step of a vertex: clip coordinates, and for lighting also eye
 // coordinates and the eye-space normal. The given w takes no part. Results go through
 // locals: a store into the vertex could alias a matrix and force every element to be
@@ -52,13 +73,7 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
     v->ec = ec;
     v->pc = V4{{row_v4(proj, 0, ec), row_v4(proj, 1, ec), row_v4(proj, 2, ec), row_v4(proj, 3, ec)}};
 
-    // The inverse-transpose's upper 3x3 carries normals into eye space.
-    const M4& inv = c->matrix_model_view_inv;
-    const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
-    V3 n;
-    for (int i = 0; i < 3; i++) n.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
-    v->normal = n;
-    if (c->normalize_enabled) gl_V3_Norm(&v->normal);
+    v->normal = eye_normal(c);
   } else {
     const M4& m = c->matrix_model_projection;
     // With a bottom row of (0, 0, 0, w) every vertex has the same clip w.
@@ -191,6 +206,7 @@ void glopBegin(GLContext* c, GLParam* p) {
     M4 inv;
     gl_M4_Inv(&inv, c->matrix_stack_ptr[0]);
     gl_M4_Transpose(&c->matrix_model_view_inv, &inv);
+    c->reuse.normal_valid = 0;
     gl_M4_Mul(&c->matrix_model_projection, c->matrix_stack_ptr[1], c->matrix_stack_ptr[0]);
     const M4& m = c->matrix_model_projection;
     c->matrix_model_projection_no_w_transform = m.m[3][0] == 0.0f && m.m[3][1] == 0.0f && m.m[3][2] == 0.0f;
@@ -229,7 +245,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   v->clip_code = gl_compute_clip_code(&v->pc);
 
   if (c->lighting_enabled)
-    gl_shade_vertex(c, v);
+    gl_light_vertex(c, v);
   else
     v->color = c->current_color;
 

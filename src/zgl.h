@@ -7,6 +7,7 @@
 #include <zbuffer.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "saturate.h"
@@ -156,6 +157,29 @@ struct GLTexture {
 
 struct GLSpecBuf;  // the lighting's cached specular-power tables
 
+// Results kept for the next vertices. Neighbouring vertices often share their normal (a
+// face, a strip) and so, under unchanged lighting, their colour: each result is made
+// once and reused while the inputs it was made from are bit for bit the same.
+struct GLVertexReuse {
+  // The eye-space normal, from the current normal; cleared when the normal matrix is
+  // derived anew.
+  int normal_valid;
+  uint32_t normal_from[3];  // bits of the current normal
+  int normal_normalized;    // GL_NORMALIZE then
+  V3 normal;
+  // The lit colour, from the eye-space normal; cleared by every change of the lights,
+  // the materials or the light model, and never set while a light position or a local
+  // viewer makes the colour depend on where the vertex lies.
+  int color_valid;
+  uint32_t color_from[3];  // bits of the eye-space normal
+  V4 color;
+  unsigned int specular_lookups;  // specular-table lookups that lighting made
+  // The last colour converted to the rasterizer's fixed point.
+  int fixed_valid;
+  uint32_t fixed_from[3];  // bits of the colour's r, g, b
+  int fixed[3];
+};
+
 using gl_draw_triangle_func = void (*)(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 
 struct GLContext {
@@ -269,6 +293,8 @@ struct GLContext {
 
   // replay depth of nested display lists
   int list_call_depth;
+
+  GLVertexReuse reuse;
 };
 
 extern GLContext* gl_ctx;
@@ -322,6 +348,9 @@ void gl_print_matrix(const float* m);
 // light
 void gl_enable_disable_light(GLContext* c, int light, int v);
 void gl_shade_vertex(GLContext* c, GLVertex* v);
+// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
+// same normal under the same lighting (with the same specular-table lookups).
+void gl_light_vertex(GLContext* c, GLVertex* v);
 
 // specbuf
 struct GLSpecBuf {
