@@ -12,15 +12,10 @@ namespace {
 // Only GL_POINTS (0) to GL_POLYGON (9) are assembled.
 constexpr unsigned int kLastPrimitiveType = GL_POLYGON;
 
-// Row i of m times (x, y, z, 1), summed left to right.
-inline float row_point(const M4& m, int i, float x, float y, float z) {
-  return ((m.m[i][0] * x + m.m[i][1] * y) + m.m[i][2] * z) + m.m[i][3];
-}
-
-// Row i of m times the full four-component p.
-inline float row_v4(const M4& m, int i, const V4& p) {
-  return ((m.m[i][0] * p.v[0] + m.m[i][1] * p.v[1]) + m.m[i][2] * p.v[2]) + m.m[i][3] * p.v[3];
-}
+using vexa::rows::kSkipZeroTerms;
+using vexa::rows::row_nonzero;
+using vexa::rows::row_point;
+using vexa::rows::row_v4;
 
 // Doubles the vertex buffer. Only polygons get here: every other primitive works in
 // slots 0 to 3. The size is computed wide, so a huge polygon ends with a message
@@ -62,23 +57,40 @@ V3 eye_normal(GLContext* c) {
 // The coordinate step of a vertex: clip coordinates, and for lighting also eye
 // coordinates and the eye-space normal. The given w takes no part. Results go through
 // locals: a store into the vertex could alias a matrix and force every element to be
-// read again.
+// read again. Where products with zero entries are skipped, the sums keep their value
+// (see row_nonzero); a matrix changed since glBegin, whose entries are not known, and a
+// vertex that is not finite take the full sums.
 void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
-  const float x = v->coord.v[0], y = v->coord.v[1], z = v->coord.v[2];
+  const float* p = v->coord.v;  // x, y, z; the point's w is 1
   if (c->lighting_enabled) {
     const M4& mv = *c->matrix_stack_ptr[0];
     const M4& proj = *c->matrix_stack_ptr[1];
-    const V4 ec{{row_point(mv, 0, x, y, z), row_point(mv, 1, x, y, z), row_point(mv, 2, x, y, z),
-                 row_point(mv, 3, x, y, z)}};
+    V4 ec, pc;
+    if (kSkipZeroTerms && !c->matrix_model_projection_updated && vexa::rows::all_finite(p, 3)) {
+      for (int i = 0; i < 4; i++) ec.v[i] = row_nonzero<true>(mv, i, c->terms_model_view.nonzero[i], p);
+    } else {
+      for (int i = 0; i < 4; i++) ec.v[i] = row_point(mv, i, p);
+    }
+    if (kSkipZeroTerms && !c->matrix_model_projection_updated && vexa::rows::all_finite(ec.v, 4)) {
+      for (int i = 0; i < 4; i++) pc.v[i] = row_nonzero<false>(proj, i, c->terms_projection.nonzero[i], ec.v);
+    } else {
+      for (int i = 0; i < 4; i++) pc.v[i] = row_v4(proj, i, ec.v);
+    }
     v->ec = ec;
-    v->pc = V4{{row_v4(proj, 0, ec), row_v4(proj, 1, ec), row_v4(proj, 2, ec), row_v4(proj, 3, ec)}};
-
+    v->pc = pc;
     v->normal = eye_normal(c);
   } else {
     const M4& m = c->matrix_model_projection;
+    V4 pc;
+    const bool skip = kSkipZeroTerms && vexa::rows::all_finite(p, 3);
+    for (int i = 0; i < 3; i++)
+      pc.v[i] = skip ? row_nonzero<true>(m, i, c->terms_model_projection.nonzero[i], p) : row_point(m, i, p);
     // With a bottom row of (0, 0, 0, w) every vertex has the same clip w.
-    const float w = c->matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
-    v->pc = V4{{row_point(m, 0, x, y, z), row_point(m, 1, x, y, z), row_point(m, 2, x, y, z), w}};
+    if (c->matrix_model_projection_no_w_transform)
+      pc.v[3] = m.m[3][3];
+    else
+      pc.v[3] = skip ? row_nonzero<true>(m, 3, c->terms_model_projection.nonzero[3], p) : row_point(m, 3, p);
+    v->pc = pc;
   }
 }
 
@@ -210,6 +222,9 @@ void glopBegin(GLContext* c, GLParam* p) {
     gl_M4_Mul(&c->matrix_model_projection, c->matrix_stack_ptr[1], c->matrix_stack_ptr[0]);
     const M4& m = c->matrix_model_projection;
     c->matrix_model_projection_no_w_transform = m.m[3][0] == 0.0f && m.m[3][1] == 0.0f && m.m[3][2] == 0.0f;
+    c->terms_model_view = vexa::rows::terms_of(*c->matrix_stack_ptr[0]);
+    c->terms_projection = vexa::rows::terms_of(*c->matrix_stack_ptr[1]);
+    c->terms_model_projection = vexa::rows::terms_of(m);
     c->matrix_model_projection_updated = 0;
   }
   c->apply_texture_matrix = !gl_M4_IsId(c->matrix_stack_ptr[2]);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "matrix_rows.h"
 #include "saturate.h"
 #include "vx_assert.h"
 #include "zmath.h"
@@ -220,6 +221,9 @@ struct GLContext {
   int matrix_model_projection_updated;
   int matrix_model_projection_no_w_transform;
   int apply_texture_matrix;
+  // The non-zero entries of the model-view, projection and combined matrices, found
+  // with the derived matrices: current while matrix_model_projection_updated is clear.
+  vexa::rows::Terms terms_model_view, terms_projection, terms_model_projection;
 
   GLViewport viewport;
 
