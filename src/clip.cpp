@@ -24,16 +24,6 @@ constexpr float kTexTBias = 2097152.0f;
 // Every bit of a clip code: a vertex that cannot be mapped is outside all six planes.
 constexpr int kAllPlanes = 0x3f;
 
-// A mapped column or row held inside the frame: the value that saturating, truncating
-// and clamping to [0, size - 1] give, with fewer tests on the common path. Zero, a
-// negative value and NaN give 0, so the cast only ever sees (0, 2^31).
-int to_pixel(float f, int size) {
-  if (!(f > 0.0f)) return 0;
-  if (!(f < 2147483648.0f)) return size - 1;
-  const int i = static_cast<int>(f);
-  return i < size ? i : size - 1;
-}
-
 // The screen-space mapping, shared by the pipeline's vertices and the clippers' new
 // ones. A pipeline vertex without lighting takes the current colour, already in fixed
 // point; every other vertex converts its own colour (a clipper's vertex carries an
@@ -48,8 +38,8 @@ void map_to_screen(GLContext* c, GLVertex* v) {
   // Saturating, and x and y held inside the frame: the rasterizers check nothing, so
   // no point may ever land outside it, whatever arithmetic produced it.
   const ZBuffer* zb = c->zb;
-  v->zp.x = to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
-  v->zp.y = to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
+  v->zp.x = gl_float_to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
+  v->zp.y = gl_float_to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
   v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
 
   if (kOwnColor || c->lighting_enabled) {
