@@ -60,6 +60,69 @@ void fill_cells(unsigned char* p, uint16_t cell, size_t count) {
   if (count & 1) std::memcpy(p + (count - 1) * 2, &cell, 2);
 }
 
+// ---- 16-bit pixels to 32-bit words 0x00RRGGBB: R = red5 << 3, G = green6 << 2,
+// B = blue5 << 3, the low bits of each byte 0.
+
+// Destinations may have any alignment.
+inline void store32(unsigned char* dst, uint32_t word) { std::memcpy(dst, &word, 4); }
+
+// Two source pixels as one word, the first in the low half, read as 16-bit cells: the
+// caller's pixel buffer may be only 2-byte aligned.
+inline uint32_t load_pair(const uint16_t* src) {
+  return static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 16);
+}
+
+struct Xrgb {
+  uint32_t first, second;  // 0x00RRGGBB of the two pixels
+};
+
+// Converts both pixels of a word with one set of masks: green and blue of both land in
+// gb at once, red is placed per pixel.
+inline Xrgb to_xrgb(uint32_t v) {
+  const uint32_t gb = ((v & 0x07E007E0u) << 5) | ((v & 0x001F001Fu) << 3);
+  return {(gb & 0xFFFFu) | ((v & 0xF800u) << 8), (gb >> 16) | ((v & 0xF8000000u) >> 8)};
+}
+
+// One group of four pixels as four words.
+inline void put_group_xrgb32(const uint16_t* src, unsigned char* dst) {
+  const Xrgb a = to_xrgb(load_pair(src));
+  const Xrgb b = to_xrgb(load_pair(src + 2));
+  store32(dst, a.first);
+  store32(dst + 4, a.second);
+  store32(dst + 8, b.first);
+  store32(dst + 12, b.second);
+}
+
+#if defined(__SSE2__)
+// Eight pixels at once, in 16-bit lanes: the low halves of the words get green and blue
+// ((p << 5) & 0xFC00 | (p << 3) & 0x00F8), the high halves red ((p >> 8) & 0x00F8), and
+// interleaving the two halves gives the words in pixel order.
+inline void put_eight_xrgb32(const uint16_t* src, unsigned char* dst) {
+  const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  const __m128i gb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), _mm_set1_epi16(static_cast<short>(0xFC00))),
+                                  _mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0x00F8)));
+  const __m128i r = _mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0x00F8));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(gb, r));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(gb, r));
+}
+#endif
+
+// Converts `groups` groups of four pixels from src (any even address) to dst (any
+// address): eight pixels a step in the vector form, then a group at a time.
+template <bool kUseVector>
+void xrgb32_groups(const uint16_t* src, unsigned char* dst, int groups) {
+#if defined(__SSE2__)
+  if constexpr (kUseVector) {
+    for (; groups >= 4; groups -= 4, src += 16, dst += 64) {
+      put_eight_xrgb32(src, dst);
+      put_eight_xrgb32(src + 8, dst + 32);
+    }
+    for (; groups >= 2; groups -= 2, src += 8, dst += 32) put_eight_xrgb32(src, dst);
+  }
+#endif
+  for (; groups > 0; --groups, src += 4, dst += 16) put_group_xrgb32(src, dst);
+}
+
 }  // namespace vexa::wide
 
 #endif

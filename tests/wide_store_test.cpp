@@ -107,4 +107,33 @@ TEST(WideFill, MemsetAtEveryAlignment) {
   }
 }
 
+// 0x00RRGGBB of one pixel, written out field by field.
+uint32_t xrgb(uint16_t p) { return ((p & 0xF800u) << 8) | ((p & 0x07E0u) << 5) | ((p & 0x001Fu) << 3); }
+
+template <bool kUseVector>
+void check_xrgb32() {
+  std::vector<uint16_t> pixels(2 + 4 * 90);
+  uint32_t seed = 1;
+  for (uint16_t& p : pixels) p = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
+  pixels[2] = 0xFFFF;
+  pixels[3] = 0;
+  for (size_t src_offset : {0u, 1u})  // the source may be only 2-byte aligned
+    for (size_t misalign = 0; misalign < 4; ++misalign)
+      for (int groups = 0; groups <= 90; groups += groups < 20 ? 1 : 7) {
+        const size_t size = 16 * static_cast<size_t>(groups);
+        Guarded g(size, misalign);
+        const uint16_t* src = pixels.data() + src_offset;
+        vexa::wide::xrgb32_groups<kUseVector>(src, g.at(), groups);
+        for (int i = 0; i < 4 * groups; ++i) {
+          uint32_t w;
+          std::memcpy(&w, g.at() + 4 * i, 4);
+          ASSERT_EQ(w, xrgb(src[i])) << "groups " << groups << " pixel " << i;
+        }
+        g.expect_guards(size, "xrgb32", static_cast<size_t>(groups));
+      }
+}
+
+TEST(WideCopy, Xrgb32Scalar) { check_xrgb32<false>(); }
+TEST(WideCopy, Xrgb32Vector) { check_xrgb32<true>(); }
+
 }  // namespace
