@@ -32,6 +32,10 @@
 #include "saturate.h"
 #include "zpixel.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vexa::tri {
 
 // What a filler interpolates: NI integers (i[0] is always z) and NF floats.
@@ -74,11 +78,12 @@ template <bool kClamp, class Span>
   for (; n >= 0; --n, ++pp, ++pz) put_pixel<kClamp>(span, pp, pz);
 }
 
-// A filler whose rows need more than a span brings its own row routine.
+// A filler whose rows need more than a span brings its own row routine. `room` is the
+// number of cells from pz to the end of the row (at least n + 1).
 template <class F>
-concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n,
+concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n, int room,
                              const typename F::Values& left) {
-  f.template row<true>(pp, pz, n, left);
+  f.template row<true>(pp, pz, n, room, left);
 };
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
@@ -173,7 +178,7 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
         PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
         uint16_t* pz = zrow + left.x1;
         if constexpr (HasOwnRow<F>)
-          filler.template row<kClamp>(pp, pz, n, left.value);
+          filler.template row<kClamp>(pp, pz, n, zb->xsize - left.x1, left.value);
         else
           draw_row_in_fours<kClamp>(filler.span(left.value), pp, pz, n);
       }
@@ -208,7 +213,7 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
 //   void prepare(p0, p1, p2)  once the area is known to be non-zero; points sorted by y
 //   void setup(ddx)           with the per-pixel gradients, before the rows
 //   Span span(left)           a row's pixel stepper (see put_pixel), or instead
-//   void row<kClamp>(pp, pz, n, left)  its own row routine (HasOwnRow)
+//   void row<kClamp>(pp, pz, n, room, left)  its own row routine (HasOwnRow)
 template <class F>
 void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
   using V = typename F::Values;
@@ -269,6 +274,61 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
 
 inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z); }
 
+// Where SSE2 is part of the baseline (x86-64), rows of the flat filler are drawn eight
+// pixels a step; the scalar rows are their twin, used elsewhere and for the rest.
+#if defined(__SSE2__)
+inline constexpr bool kVectorRows = true;
+
+// Eight pixels of a row whose candidate depths all fit 16 bits, the first `count` of them
+// drawn (1 to 8): lane k's candidate is z + k·dz. With z·4 + k·dz·4 in a 32-bit lane,
+// the high half is the candidate z >> 14 (below 2^30, z·4 does not wrap), which the
+// arithmetic shift and the signed pack carry over exactly as 16 bits. The test
+// candidate >= stored is a saturating difference stored - candidate of 0; lanes past
+// `count` and lanes that fail write back what they read.
+struct FlatLanes {
+  __m128i step_lo, step_hi;  // k·dz·4 for lanes 0-3 and 4-7
+  __m128i color;             // the pixel in every lane
+
+  void set(uint32_t dz, PIXEL c) {
+    const uint32_t d = dz << 2;
+    step_lo = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d), static_cast<int>(3 * d));
+    step_hi = _mm_add_epi32(step_lo, _mm_set1_epi32(static_cast<int>(4 * d)));
+    color = _mm_set1_epi16(static_cast<short>(c));
+  }
+  static __m128i first_lanes(int count) {
+    alignas(16) static constexpr uint16_t kMasks[9][8] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}};
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[count]));
+  }
+  // old with the lanes of `mask` taken from `value`.
+  static __m128i blend(__m128i old, __m128i value, __m128i mask) {
+    return _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, value), mask));
+  }
+  void draw(PIXEL* pp, uint16_t* pz, int count, uint32_t z) const {
+    const __m128i base = _mm_set1_epi32(static_cast<int>(z << 2));
+    const __m128i candidate = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
+                                              _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+    __m128i* zcell = reinterpret_cast<__m128i*>(pz);
+    __m128i* pcell = reinterpret_cast<__m128i*>(pp);
+    const __m128i stored = _mm_loadu_si128(zcell);
+    const __m128i pass = _mm_and_si128(
+        _mm_cmpeq_epi16(_mm_subs_epu16(stored, candidate), _mm_setzero_si128()), first_lanes(count));
+    _mm_storeu_si128(zcell, blend(stored, candidate, pass));
+    _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
+  }
+};
+#else
+inline constexpr bool kVectorRows = false;
+#endif
+
 // One colour, from the point that sorts last.
 struct Flat {
   using Values = Interpolants<1, 0>;
@@ -280,14 +340,43 @@ struct Flat {
   };
   PIXEL color = 0;
   uint32_t dzdx = 0;
+#if defined(__SSE2__)
+  FlatLanes lanes;
+#endif
 
   static Values read(const ZBufferPoint& p) { return {{z_of(p)}, {}}; }
   bool begin(const ZBuffer&) { return true; }
   void prepare(const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint* p2) {
     color = zb_rgb_to_pixel(p2->r, p2->g, p2->b);
   }
-  void setup(const Values& ddx) { dzdx = ddx.i[0]; }
+  void setup(const Values& ddx) {
+    dzdx = ddx.i[0];
+#if defined(__SSE2__)
+    lanes.set(dzdx, color);
+#endif
+  }
   Span span(const Values& left) const { return {left.i[0], dzdx, color}; }
+
+  // Rows whose depths all fit go eight pixels a step where the row has room for eight
+  // cells; the rest, and rows that may clamp, one pixel at a time.
+  template <bool kClamp, bool kUseVector = kVectorRows>
+  void row(PIXEL* pp, uint16_t* pz, int n, [[maybe_unused]] int room, const Values& left) const {
+#if defined(__SSE2__)
+    if constexpr (kUseVector && !kClamp) {
+      uint32_t z = left.i[0];
+      int count = n + 1;
+      for (; count > 8 && room >= 8; count -= 8, room -= 8, pp += 8, pz += 8, z += 8 * dzdx)
+        lanes.draw(pp, pz, 8, z);
+      if (room >= 8) {
+        lanes.draw(pp, pz, count, z);
+        return;
+      }
+      draw_row_in_fours<kClamp>(Span{z, dzdx, color}, pp, pz, count - 1);
+      return;
+    }
+#endif
+    draw_row_in_fours<kClamp>(span(left), pp, pz, n);
+  }
 };
 
 // Gouraud colour, all three components stepped by one addition on a packed word:
@@ -410,7 +499,7 @@ struct MappingPerspective : TextureBase {
   static float reciprocal(float fz) { return fz != 0.0f ? 1.0f / fz : 0.0f; }
 
   template <bool kClamp>
-  void row(PIXEL* pp, uint16_t* pz, int n, const Values& left) const {
+  void row(PIXEL* pp, uint16_t* pz, int n, int, const Values& left) const {
     TextureSpan span{left.i[0], dzdx, 0, 0, 0, 0, texture};
     float fz = z_to_float(left.i[0]);  // the row's own float depth
     float zinv = reciprocal(fz);

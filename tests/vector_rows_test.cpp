@@ -1,0 +1,79 @@
+// The flat filler's rows drawn eight pixels a step (SSE2) against their scalar twin:
+// the same pixels and depths for random triangles over random depth buffers, on frames
+// narrower than a step, at every edge, with depths that clamp and that tie, and nothing
+// written outside the frame.
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "guarded_frame.h"
+#include "ztriangle.h"
+
+namespace {
+
+using vexa::tri::fill_triangle;
+using vexa::tri::Flat;
+
+// The flat filler with its rows forced to the scalar form.
+struct ScalarFlat : Flat {
+  template <bool kClamp>
+  void row(PIXEL* pp, uint16_t* pz, int n, int room, const Values& left) const {
+    Flat::row<kClamp, false>(pp, pz, n, room, left);
+  }
+};
+
+// A frame's pixels and depths, row by row.
+std::vector<uint16_t> contents(const ZBuffer* zb) {
+  std::vector<uint16_t> out;
+  for (int y = 0; y < zb->ysize; y++) {
+    const auto* row = reinterpret_cast<const PIXEL*>(reinterpret_cast<const unsigned char*>(zb->pbuf) + y * zb->linesize);
+    out.insert(out.end(), row, row + zb->xsize);
+    out.insert(out.end(), zb->zbuf + y * zb->xsize, zb->zbuf + (y + 1) * zb->xsize);
+  }
+  return out;
+}
+
+TEST(VectorRows, FlatRowsEqualTheScalarTwin) {
+  std::mt19937 rng(5);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  int drawn = 0;
+  for (int w : {1, 7, 8, 9, 17, 64, 321}) {
+    const int h = 40;
+    GuardedFrame vector_frame(w, h), scalar_frame(w, h);
+    for (int t = 0; t < 3000; t++) {
+      if (t % 50 == 0) {  // the same random depths and pixels in both
+        for (int i = 0; i < w * h; i++) {
+          const uint16_t d = static_cast<uint16_t>(rng() % 3 == 0 ? 0 : rng());
+          vector_frame.zb()->zbuf[i] = scalar_frame.zb()->zbuf[i] = d;
+        }
+      }
+      ZBufferPoint p[3] = {};
+      const int size = pick(1, 3) == 1 ? 40 : 10;
+      const int x0 = pick(0, w - 1), y0 = pick(0, h - 1);
+      for (ZBufferPoint& q : p) {
+        q.x = std::clamp(x0 + pick(-size, size), 0, w - 1);
+        q.y = std::clamp(y0 + pick(-size, size), 0, h - 1);
+        // near the nearest depth now and then, so that some triangles clamp
+        q.z = pick(1, 6) == 1 ? pick((1 << 30) - (1 << 22), (1 << 30) + (1 << 22)) : pick(0, (1 << 30) - 1);
+        q.r = pick(0, 65535);
+        q.g = pick(0, 65535);
+        q.b = pick(0, 65535);
+      }
+      ZBufferPoint a[3], b[3];
+      std::memcpy(a, p, sizeof p);
+      std::memcpy(b, p, sizeof p);
+      fill_triangle<Flat>(vector_frame.zb(), &a[0], &a[1], &a[2]);
+      fill_triangle<ScalarFlat>(scalar_frame.zb(), &b[0], &b[1], &b[2]);
+      drawn++;
+      if (t % 100 == 99) {
+        ASSERT_EQ(contents(vector_frame.zb()), contents(scalar_frame.zb())) << "width " << w << " triangle " << t;
+      }
+    }
+    ASSERT_EQ(contents(vector_frame.zb()), contents(scalar_frame.zb())) << "width " << w;
+    EXPECT_TRUE(vector_frame.untouched_outside());
+  }
+  EXPECT_EQ(drawn, 7 * 3000);
+}
+
+}  // namespace
