@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "saturate.h"
@@ -88,8 +89,9 @@ concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n, int roo
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
 // every interpolant's value there with its two row steps (for the floor and floor + 1).
+// On the k-th row x1 is l1.x + ceil(k * slope / 65536).
 template <class V>
-struct LeftEdge {
+struct LeftEdgeStepped {
   int x1, dxdy_min, dxdy_max, error, derror;
   V value, step_min, step_max;
 
@@ -112,6 +114,8 @@ struct LeftEdge {
       step_max.f[k] = step_min.f[k] + ddx.f[k];
     }
   }
+  int x() const { return x1; }
+  const V& values() const { return value; }
 
   // To the next row: x1 moves by ceil of the slope when the fraction carries.
   void next_row() {
@@ -126,6 +130,42 @@ struct LeftEdge {
     }
   }
 };
+
+// The same edge for integer interpolants, without the branch: x1 is the ceiling of the
+// edge's 16.16 position, and a value is its start plus k · dq/dy plus (x1 - l1.x) · dq/dx,
+// modulo 2^32 - exactly what the row steps of the stepped edge add up to (each is dq/dy
+// plus the row's shift of x1 times dq/dx, in the same wrapping arithmetic).
+template <class V>
+struct LeftEdgeDirect {
+  uint32_t xl, dxl;  // 16.16 position and slope
+  V base;            // the values at column 0 of the row: at_l1 - l1.x · dq/dx + k · dq/dy
+  const V* ddx;
+  const V* ddy;
+
+  void start(const ZBufferPoint& l1, const ZBufferPoint& l2, const V& at_l1, const V& dx,
+             const V& dy_step) {
+    const int dy = l2.y - l1.y;
+    dxl = static_cast<uint32_t>(dy > 0 ? ((l2.x - l1.x) * 65536) / dy : 0);  // toward zero
+    xl = static_cast<uint32_t>(l1.x) << 16;
+    ddx = &dx;
+    ddy = &dy_step;
+    for (int k = 0; k < V::kInts; ++k) base.i[k] = at_l1.i[k] - static_cast<uint32_t>(l1.x) * dx.i[k];
+  }
+  int x() const { return static_cast<int32_t>(xl + 0xffffu) >> 16; }  // ceiling
+  V values() const {
+    V v;
+    const uint32_t x1 = static_cast<uint32_t>(x());
+    for (int k = 0; k < V::kInts; ++k) v.i[k] = base.i[k] + x1 * ddx->i[k];
+    return v;
+  }
+  void next_row() {
+    xl += dxl;
+    for (int k = 0; k < V::kInts; ++k) base.i[k] += ddy->i[k];
+  }
+};
+
+template <class V>
+using LeftEdge = std::conditional_t<V::kFloats == 0, LeftEdgeDirect<V>, LeftEdgeStepped<V>>;
 
 struct RightEdge {
   uint32_t x2, dx2dy2;  // 16.16
@@ -166,26 +206,29 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
                const typename F::Values& v1, const typename F::Values& ddx,
                const typename F::Values& ddy, bool p1_right) {
   using V = typename F::Values;
-  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * zb->linesize;
-  uint16_t* zrow = zb->zbuf + p0->y * zb->xsize;
+  // Read once: the rows' stores could otherwise make the compiler read them again.
+  const int linesize = zb->linesize, xsize = zb->xsize;
+  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * linesize;
+  uint16_t* zrow = zb->zbuf + p0->y * xsize;
   LeftEdge<V> left;
   RightEdge right;
 
   const auto draw_rows = [&](int nb_lines) {
     for (; nb_lines > 0; --nb_lines) {
-      const int n = right.x() - left.x1;
+      const int x1 = left.x();
+      const int n = right.x() - x1;
       if (n >= 0) {
-        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
-        uint16_t* pz = zrow + left.x1;
+        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
+        uint16_t* pz = zrow + x1;
         if constexpr (HasOwnRow<F>)
-          filler.template row<kClamp>(pp, pz, n, zb->xsize - left.x1, left.value);
+          filler.template row<kClamp>(pp, pz, n, xsize - x1, left.values());
         else
-          draw_row_in_fours<kClamp>(filler.span(left.value), pp, pz, n);
+          draw_row_in_fours<kClamp>(filler.span(left.values()), pp, pz, n);
       }
       left.next_row();
       right.x2 += right.dx2dy2;
-      prow += zb->linesize;
-      zrow += zb->xsize;
+      prow += linesize;
+      zrow += xsize;
     }
   };
 

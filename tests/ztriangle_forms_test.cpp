@@ -1,7 +1,6 @@
-// The flat filler's rows drawn eight pixels a step (SSE2) against their scalar twin:
-// the same pixels and depths for random triangles over random depth buffers, on frames
-// narrower than a step, at every edge, with depths that clamp and that tie, and nothing
-// written outside the frame.
+// Equivalent forms of the triangle filler's parts give the same results: the left edge
+// without its carry branch against the stepped one, and the flat filler's rows drawn
+// eight pixels a step (SSE2) against their scalar twin.
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -32,6 +31,37 @@ std::vector<uint16_t> contents(const ZBuffer* zb) {
     out.insert(out.end(), zb->zbuf + y * zb->xsize, zb->zbuf + (y + 1) * zb->xsize);
   }
   return out;
+}
+
+// Row after row, both forms of the left edge give the same x and the same values, for
+// slopes of both signs, steep and flat, and values that wrap.
+TEST(LeftEdge, DirectFormEqualsTheSteppedForm) {
+  using V = vexa::tri::Interpolants<4, 0>;
+  std::mt19937 rng(11);
+  auto pick = [&rng](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  for (int e = 0; e < 20000; e++) {
+    ZBufferPoint l1{}, l2{};
+    l1.x = pick(0, 2000);
+    l1.y = pick(0, 100);
+    l2.x = pick(0, 2000);
+    l2.y = l1.y + pick(0, e % 2 ? 3 : 300);
+    V at{}, ddx{}, ddy{};
+    for (int k = 0; k < 4; k++) {
+      at.i[k] = static_cast<uint32_t>(rng());
+      ddx.i[k] = static_cast<uint32_t>(rng() >> pick(0, 31));
+      ddy.i[k] = static_cast<uint32_t>(rng());
+    }
+    vexa::tri::LeftEdgeStepped<V> stepped;
+    vexa::tri::LeftEdgeDirect<V> direct;
+    stepped.start(l1, l2, at, ddx, ddy);
+    direct.start(l1, l2, at, ddx, ddy);
+    for (int row = 0; row <= l2.y - l1.y; row++) {
+      ASSERT_EQ(direct.x(), stepped.x()) << e << " row " << row;
+      ASSERT_EQ(direct.values().i, stepped.values().i) << e << " row " << row;
+      direct.next_row();
+      stepped.next_row();
+    }
+  }
 }
 
 TEST(VectorRows, FlatRowsEqualTheScalarTwin) {
