@@ -15,9 +15,10 @@ target_include_directories(gears_scene PUBLIC ${GEARS_EXAMPLES_DIR}/gears)
 target_link_libraries(gears_scene PUBLIC vexa)
 
 # The SDL front ends' logic without SDL: the frame-rate report (with output_mode.h,
-# a header alone) and the keyboard front end's input.
+# a header alone), the keyboard front end's input and the joystick front end's input.
 add_library(gears_front_logic STATIC
   ${GEARS_EXAMPLES_DIR}/gears/frame_rate.cpp
+  ${GEARS_EXAMPLES_DIR}/gears/joystick_input.cpp
   ${GEARS_EXAMPLES_DIR}/gears_keyboard/keyboard_input.cpp)
 target_include_directories(gears_front_logic PUBLIC
   ${GEARS_EXAMPLES_DIR}/gears ${GEARS_EXAMPLES_DIR}/gears_keyboard)

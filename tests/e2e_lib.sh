@@ -40,9 +40,12 @@ fail() {
   exit 1
 }
 
-# A display number that is free: Xvfb picks it and writes it to the descriptor.
+# A display number that is free: Xvfb picks it and writes it to the descriptor. The
+# screen is 640x480x24 unless given (WIDTHxHEIGHTxDEPTH).
+# -noreset: by default the server resets when its last client leaves, and a program
+# started during the reset cannot connect; tests run one program after another.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${1:-640x480x24}" -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 100); do

@@ -15,14 +15,17 @@ if(TARGET gears_icon_test)
 endif()
 
 # The programs exist when the examples are built and SDL 1.2 is found (examples/
-# decides the same way).
+# decides the same way). These tests run them on the host; an ARM build runs its
+# programs under the emulator instead (tests/emulated_programs.cmake), a Windows build
+# under Wine (windows.cmake).
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   include(${PROJECT_SOURCE_DIR}/examples/find_sdl12.cmake)
 endif()
-if(TARGET gears_sdl_dependency)
+if(TARGET gears_sdl_dependency AND (WIN32 OR NOT CMAKE_CROSSCOMPILING))
   add_executable(gears_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/gears_shot_check.cpp)
   target_include_directories(gears_shot_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-
+endif()
+if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_sdl_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_e2e.sh
                    $<TARGET_FILE:gears_sdl> $<TARGET_FILE:gears_shot_check>)

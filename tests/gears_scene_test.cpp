@@ -12,6 +12,7 @@
 #include "gears.h"
 #include "gears_frame.h"
 #include "gears_picture.h"
+#include "list_commands.h"
 #include "zgl.h"
 
 using ::testing::internal::CaptureStderr;
@@ -25,33 +26,6 @@ void reset_scene_globals() {
   view_roty = 30.0f;
   angle = 0.0f;
   gear1 = gear2 = gear3 = 0;
-}
-
-// One recorded command: its code and its argument cells.
-struct Command {
-  int op;
-  std::vector<GLParam> args;
-};
-
-// The commands of display list n, in order, across the list's blocks.
-std::vector<Command> list_commands(const GLContext* c, int n) {
-  std::vector<Command> out;
-  const GLList* l = c->shared_state.lists[n];
-  if (l == nullptr) return out;
-  const GLParamBuffer* block = l->first_op_buffer;
-  int i = 0;
-  for (;;) {
-    const GLParam* cell = &block->ops[i];
-    if (cell->op == OP_EndList) break;
-    if (cell->op == OP_NextBuffer) {
-      block = static_cast<const GLParamBuffer*>(cell[1].p);
-      i = 0;
-      continue;
-    }
-    out.push_back({cell->op, std::vector<GLParam>(cell + 1, cell + op_table_size[cell->op])});
-    i += op_table_size[cell->op];
-  }
-  return out;
 }
 
 int count_ops(const std::vector<Command>& commands, int op) {

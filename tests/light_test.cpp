@@ -224,7 +224,14 @@ TEST_F(Lighting, SpotCutoffIsZeroToNinetyOr180) {
         << a;
   glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90);
   EXPECT_EQ(c->lights[0].spot_cutoff, 90.0f);
+  // cos of 90 degrees taken in double precision: about 6.1e-17, neither 0 nor the
+  // single-precision -4.4e-08. MinGW's cos (the x87 fcos, whose pi has 66 bits) is
+  // off in the fifth digit this close to a zero of the cosine.
+#ifdef __MINGW32__
+  EXPECT_NEAR(c->lights[0].cos_spot_cutoff, 6.123234e-17f, 1e-20f);
+#else
   EXPECT_FLOAT_EQ(c->lights[0].cos_spot_cutoff, 6.123234e-17f);
+#endif
   glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 0);
   EXPECT_EQ(c->lights[0].cos_spot_cutoff, 1.0f);
   glLightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180);

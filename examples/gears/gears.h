@@ -7,6 +7,7 @@
 // View rotations in degrees; front ends change them in steps of 5, without bounds.
 extern float view_rotx;  // about the x axis, starts at 20
 extern float view_roty;  // about the y axis, starts at 30
+inline constexpr float kViewStep = 5.0f;  // degrees of one step of the view
 // Rotation of the first gear about its own axis, in degrees, kept in [0, 360).
 extern float angle;
 // Display-list names of the three gears, set by initScene.

@@ -4,6 +4,7 @@
 
 #include "gears_frame.h"
 #include "output_mode.h"
+#include "surface_copy.h"
 
 int gears_screen_open(GearsScreen& screen, SDL_Surface* surface, const char* title, int width,
                       int height) {
@@ -29,15 +30,8 @@ void gears_screen_begin_turn(GearsScreen& screen) {
 int gears_screen_finish_turn(GearsScreen& screen) {
   gears_draw_frame();
 
-  SDL_Surface* surface = screen.surface;
-  const bool must_lock = SDL_MUSTLOCK(surface);
-  if (must_lock && SDL_LockSurface(surface) < 0) {
-    std::fprintf(stderr, "SDL ERROR: Can't lock screen: %s\n", SDL_GetError());
-    return 1;
-  }
-  ZB_copyFrameBuffer(screen.frame, surface->pixels, screen.linesize);
-  if (must_lock) SDL_UnlockSurface(surface);
-  SDL_Flip(surface);
+  if (copy_frame_to_surface(screen.surface, screen.frame, screen.linesize) != 0) return 1;
+  SDL_Flip(screen.surface);
 
   // SDL keeps its last error text; show it once and go on.
   const char* error = SDL_GetError();

@@ -4,6 +4,8 @@
 #ifndef VEXA_EXAMPLES_KEYBOARD_INPUT_H
 #define VEXA_EXAMPLES_KEYBOARD_INPUT_H
 
+#include "gears.h"  // kViewStep, the step of one key press
+
 // SDL 1.2's key symbols for the keys that count (the SDL part checks them against
 // SDL's own names).
 inline constexpr int key_escape = 27;
@@ -26,8 +28,6 @@ struct ViewControl {
   float& view_roty;
   int& running;
 };
-
-inline constexpr float kViewStep = 5.0f;  // degrees per key press
 
 // Acts on one event. Every pending event is handled before the next frame, so
 // several presses between two frames all count.

@@ -1,0 +1,30 @@
+# The Windows build, run under Wine (cmake/i686-w64-mingw32.cmake): GoogleTest's
+# death tests check their messages with the same regular expressions as elsewhere, and
+# gears_win.exe is tested as the Windows program it is.
+if(NOT WIN32)
+  return()
+endif()
+
+if(TARGET gtest)
+  add_library(posix_regex STATIC ${CMAKE_CURRENT_LIST_DIR}/win/posix_regex.cpp)
+  target_include_directories(posix_regex PUBLIC ${CMAKE_CURRENT_LIST_DIR}/win)
+  target_link_libraries(gtest PUBLIC posix_regex)
+  target_compile_definitions(gtest PUBLIC GTEST_HAS_POSIX_RE=1)
+endif()
+
+# gears_win.exe as built here: SDL's real main wrapper, the program file and its icon. The
+# program exists when SDL 1.2 for Windows is found (tests/gears.cmake, examples/).
+if(TARGET gears_sdl_dependency)
+  add_test(NAME gears_win_wine_e2e
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_wine_e2e.sh
+                   $<TARGET_FILE:gears_win> $<TARGET_FILE:gears_shot_check>
+                   ${CMAKE_CROSSCOMPILING_EMULATOR})
+  # 77: Xvfb, an X tool or Wine is missing
+  set_tests_properties(gears_win_wine_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
+
+  add_test(NAME gears_win_exe
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_exe.sh $<TARGET_FILE:gears_win>
+                   ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win/gears_win.ico
+                   ${CMAKE_OBJDUMP})
+  set_tests_properties(gears_win_exe PROPERTIES SKIP_RETURN_CODE 77)
+endif()
