@@ -9,6 +9,10 @@
 #include "float_bits.h"
 #include "zmath.h"
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 namespace vexa::rows {
 
 // Soft float (the handheld): skipping a product saves a call. With hardware floats the
@@ -64,6 +68,35 @@ inline float row_nonzero(const M4& m, int i, uint8_t nonzero, const float* p) {
   if (magnitude_bits(s) != 0) return s;
   return kPoint ? row_point(m, i, p) : row_v4(m, i, p);
 }
+
+#if defined(__SSE2__)
+// All four rows at once, lane i holding row i: the lanes multiply the matrix's columns by
+// the vector's components and add them up in the rows' order, ((c0·p0 + c1·p1) + c2·p2)
+// + c3·p3, in single precision as the scalar sums. (A NaN result is NaN in both forms;
+// which NaN is not fixed on either, and no NaN is ever mapped or drawn.)
+struct Columns {
+  __m128 c[4];  // column j of the matrix: m[0][j] .. m[3][j]
+};
+inline Columns columns_of(const M4& m) {
+  Columns k;
+  for (int j = 0; j < 4; j++) k.c[j] = _mm_setr_ps(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]);
+  return k;
+}
+// The rows times the point (p0, p1, p2, 1), as row_point.
+inline __m128 rows_point(const Columns& k, const float* p) {
+  __m128 s = _mm_mul_ps(k.c[0], _mm_set1_ps(p[0]));
+  s = _mm_add_ps(s, _mm_mul_ps(k.c[1], _mm_set1_ps(p[1])));
+  s = _mm_add_ps(s, _mm_mul_ps(k.c[2], _mm_set1_ps(p[2])));
+  return _mm_add_ps(s, k.c[3]);
+}
+// The rows times the four lanes of p, as row_v4.
+inline __m128 rows_v4(const Columns& k, __m128 p) {
+  __m128 s = _mm_mul_ps(k.c[0], _mm_shuffle_ps(p, p, 0x00));
+  s = _mm_add_ps(s, _mm_mul_ps(k.c[1], _mm_shuffle_ps(p, p, 0x55)));
+  s = _mm_add_ps(s, _mm_mul_ps(k.c[2], _mm_shuffle_ps(p, p, 0xaa)));
+  return _mm_add_ps(s, _mm_mul_ps(k.c[3], _mm_shuffle_ps(p, p, 0xff)));
+}
+#endif
 
 }  // namespace vexa::rows
 

@@ -35,13 +35,9 @@ void grow_vertex_buffer(GLContext* c, int n) {
 }
 
 // The current normal in eye space: the inverse-transpose's upper 3x3 carries it there,
-// and GL_NORMALIZE makes it unit length. Made once for a run of vertices that share the
-// normal: the same bits in, under the same matrix and switch, give the same bits out.
-V3 eye_normal(GLContext* c) {
+// and GL_NORMALIZE makes it unit length.
+[[gnu::noinline]] V3 make_eye_normal(GLContext* c) {
   GLVertexReuse& r = c->reuse;
-  if (r.normal_valid && r.normal_normalized == c->normalize_enabled &&
-      same_bits3(c->current_normal.v, r.normal_from))
-    return r.normal;
   const M4& inv = c->matrix_model_view_inv;
   const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
   V3 n;
@@ -54,6 +50,17 @@ V3 eye_normal(GLContext* c) {
   return n;
 }
 
+// Made once for a run of vertices that share the normal: the same bits in, under the
+// same matrix and switch, give the same bits out.
+inline void set_eye_normal(GLContext* c, GLVertex* v) {
+  const GLVertexReuse& r = c->reuse;
+  if (r.normal_valid && r.normal_normalized == c->normalize_enabled &&
+      same_bits3(c->current_normal.v, r.normal_from))
+    v->normal = r.normal;
+  else
+    v->normal = make_eye_normal(c);
+}
+
 // The coordinate step of a vertex: clip coordinates, and for lighting also eye
 // coordinates and the eye-space normal. The given w takes no part. Results go through
 // locals: a store into the vertex could alias a matrix and force every element to be
@@ -63,6 +70,15 @@ V3 eye_normal(GLContext* c) {
 void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
   const float* p = v->coord.v;  // x, y, z; the point's w is 1
   if (c->lighting_enabled) {
+#if defined(__SSE2__)
+    if (!c->matrix_model_projection_updated) {  // all four rows at once, in the same sums
+      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, p);
+      _mm_storeu_ps(v->ec.v, ec);
+      _mm_storeu_ps(v->pc.v, vexa::rows::rows_v4(c->columns_projection, ec));
+      set_eye_normal(c, v);
+      return;
+    }
+#endif
     const M4& mv = *c->matrix_stack_ptr[0];
     const M4& proj = *c->matrix_stack_ptr[1];
     V4 ec, pc;
@@ -78,7 +94,7 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
     }
     v->ec = ec;
     v->pc = pc;
-    v->normal = eye_normal(c);
+    set_eye_normal(c, v);
   } else {
     const M4& m = c->matrix_model_projection;
     V4 pc;
@@ -225,6 +241,10 @@ void glopBegin(GLContext* c, GLParam* p) {
     c->terms_model_view = vexa::rows::terms_of(*c->matrix_stack_ptr[0]);
     c->terms_projection = vexa::rows::terms_of(*c->matrix_stack_ptr[1]);
     c->terms_model_projection = vexa::rows::terms_of(m);
+#if defined(__SSE2__)
+    c->columns_model_view = vexa::rows::columns_of(*c->matrix_stack_ptr[0]);
+    c->columns_projection = vexa::rows::columns_of(*c->matrix_stack_ptr[1]);
+#endif
     c->matrix_model_projection_updated = 0;
   }
   c->apply_texture_matrix = !gl_M4_IsId(c->matrix_stack_ptr[2]);

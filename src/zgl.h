@@ -224,6 +224,10 @@ struct GLContext {
   // The non-zero entries of the model-view, projection and combined matrices, found
   // with the derived matrices: current while matrix_model_projection_updated is clear.
   vexa::rows::Terms terms_model_view, terms_projection, terms_model_projection;
+#if defined(__SSE2__)
+  // The model-view and projection matrices by columns, found with the terms.
+  vexa::rows::Columns columns_model_view, columns_projection;
+#endif
 
   GLViewport viewport;
 

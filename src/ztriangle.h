@@ -131,7 +131,7 @@ struct LeftEdgeStepped {
   }
 };
 
-// The same edge for integer interpolants, without the branch: x1 is the ceiling of the
+// The same edge for integer values, without the branch: x1 is the ceiling of the
 // edge's 16.16 position, and a value is its start plus k · dq/dy plus (x1 - l1.x) · dq/dx,
 // modulo 2^32 - exactly what the row steps of the stepped edge add up to (each is dq/dy
 // plus the row's shift of x1 times dq/dx, in the same wrapping arithmetic).
@@ -164,8 +164,10 @@ struct LeftEdgeDirect {
   }
 };
 
+// The direct form for depth alone (the flat filler): one product per drawn row costs
+// less than the branch. With more values the products outweigh it.
 template <class V>
-using LeftEdge = std::conditional_t<V::kFloats == 0, LeftEdgeDirect<V>, LeftEdgeStepped<V>>;
+using LeftEdge = std::conditional_t<V::kFloats == 0 && V::kInts == 1, LeftEdgeDirect<V>, LeftEdgeStepped<V>>;
 
 struct RightEdge {
   uint32_t x2, dx2dy2;  // 16.16

@@ -1,6 +1,6 @@
 // A row summed over its non-zero entries only equals the full sum bit for bit, for every
 // finite vector: zeros of both signs, products that overflow or cancel, and rows that
-// are all zero included.
+// are all zero included. The four rows summed at once in vector lanes give the same.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +52,34 @@ TEST(MatrixRows, NonZeroTermsGiveTheFullSum) {
   }
   EXPECT_GT(cancelled, 0);
 }
+
+#if defined(__SSE2__)
+// Same bits, or NaN in both: which NaN a product of two NaNs gives is not fixed.
+bool same_result(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (a != a && b != b);
+}
+
+TEST(MatrixRows, FourRowsAtOnceGiveTheRowSums) {
+  std::mt19937 rng(17);
+  for (int n = 0; n < 200000; n++) {
+    M4 m;
+    for (auto& row : m.m)
+      for (float& e : row) e = rng() % 4 == 0 ? (rng() % 2 ? 0.0f : -0.0f) : pick_value(rng, false);
+    if (n % 100 == 0) m.m[rng() % 4][rng() % 4] = std::numeric_limits<float>::quiet_NaN();
+    float p[4];
+    for (float& f : p) f = pick_value(rng, true);
+    if (n % 50 == 0) p[rng() % 4] = std::numeric_limits<float>::infinity();
+    const vexa::rows::Columns k = vexa::rows::columns_of(m);
+    float point[4], full[4];
+    _mm_storeu_ps(point, vexa::rows::rows_point(k, p));
+    _mm_storeu_ps(full, vexa::rows::rows_v4(k, _mm_loadu_ps(p)));
+    for (int i = 0; i < 4; i++) {
+      ASSERT_TRUE(same_result(point[i], row_point(m, i, p))) << n << " row " << i;
+      ASSERT_TRUE(same_result(full[i], row_v4(m, i, p))) << n << " row " << i;
+    }
+  }
+}
+#endif
 
 TEST(MatrixRows, TermsMarkEveryEntryThatIsNotAZero) {
   M4 m{};
