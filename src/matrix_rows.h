@@ -54,7 +54,9 @@ inline bool all_finite(const float* p, int n) {
 // a finite p. The same value: a zero entry times a finite p is ±0, which leaves a
 // non-zero partial sum as it is and can change only the sign of a zero one, so both
 // sums agree up to the sign of zeros at every step and a non-zero result is the same
-// (an infinite or NaN one included). A zero result is taken from the full sum.
+// (an infinite one included). A zero result is taken from the full sum. A NaN result
+// (opposite infinities) is NaN in both, though with soft float not always the same NaN;
+// no NaN coordinate is ever mapped or drawn, and every test on one treats all NaNs alike.
 template <bool kPoint>
 inline float row_nonzero(const M4& m, int i, uint8_t nonzero, const float* p) {
   float s = 0.0f;
@@ -72,8 +74,8 @@ inline float row_nonzero(const M4& m, int i, uint8_t nonzero, const float* p) {
 #if defined(__SSE2__)
 // All four rows at once, lane i holding row i: the lanes multiply the matrix's columns by
 // the vector's components and add them up in the rows' order, ((c0·p0 + c1·p1) + c2·p2)
-// + c3·p3, in single precision as the scalar sums. (A NaN result is NaN in both forms;
-// which NaN is not fixed on either, and no NaN is ever mapped or drawn.)
+// + c3·p3, in single precision as the scalar sums. (A NaN result is NaN in both forms,
+// which NaN not fixed, as above.)
 struct Columns {
   __m128 c[4];  // column j of the matrix: m[0][j] .. m[3][j]
 };

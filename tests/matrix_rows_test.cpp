@@ -1,6 +1,6 @@
 // A row summed over its non-zero entries only equals the full sum bit for bit, for every
 // finite vector: zeros of both signs, products that overflow or cancel, and rows that
-// are all zero included. The four rows summed at once in vector lanes give the same.
+// are all zero included (a NaN from opposite infinities is a NaN in both). The four rows summed at once in vector lanes give the same.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +17,11 @@ using vexa::rows::row_nonzero;
 using vexa::rows::row_point;
 using vexa::rows::row_v4;
 using vexa::rows::terms_of;
+
+// Same bits, or NaN in both: which NaN opposite infinities give is not fixed.
+bool same_result(float a, float b) {
+  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (a != a && b != b);
+}
 
 float pick_value(std::mt19937& rng, bool allow_zero) {
   static const float specials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 3e38f, -3e38f, 1e-38f, 1e-45f, -2.0f};
@@ -45,20 +50,15 @@ TEST(MatrixRows, NonZeroTermsGiveTheFullSum) {
     const vexa::rows::Terms t = terms_of(m);
     for (int i = 0; i < 4; i++) {
       const float full = row_v4(m, i, p), part = row_nonzero<false>(m, i, t.nonzero[i], p);
-      ASSERT_EQ(std::bit_cast<uint32_t>(part), std::bit_cast<uint32_t>(full)) << n << " row " << i;
+      ASSERT_TRUE(same_result(part, full)) << n << " row " << i << ": " << part << " vs " << full;
       const float full_point = row_point(m, i, p), part_point = row_nonzero<true>(m, i, t.nonzero[i], p);
-      ASSERT_EQ(std::bit_cast<uint32_t>(part_point), std::bit_cast<uint32_t>(full_point)) << n << " row " << i;
+      ASSERT_TRUE(same_result(part_point, full_point)) << n << " row " << i << ": " << part_point << " vs " << full_point;
     }
   }
   EXPECT_GT(cancelled, 0);
 }
 
 #if defined(__SSE2__)
-// Same bits, or NaN in both: which NaN a product of two NaNs gives is not fixed.
-bool same_result(float a, float b) {
-  return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b) || (a != a && b != b);
-}
-
 TEST(MatrixRows, FourRowsAtOnceGiveTheRowSums) {
   std::mt19937 rng(17);
   for (int n = 0; n < 200000; n++) {
