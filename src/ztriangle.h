@@ -139,28 +139,27 @@ template <class V>
 struct LeftEdgeDirect {
   uint32_t xl, dxl;  // 16.16 position and slope
   V base;            // the values at column 0 of the row: at_l1 - l1.x · dq/dx + k · dq/dy
-  const V* ddx;
-  const V* ddy;
+  V ddx, ddy;
 
   void start(const ZBufferPoint& l1, const ZBufferPoint& l2, const V& at_l1, const V& dx,
              const V& dy_step) {
     const int dy = l2.y - l1.y;
     dxl = static_cast<uint32_t>(dy > 0 ? ((l2.x - l1.x) * 65536) / dy : 0);  // toward zero
     xl = static_cast<uint32_t>(l1.x) << 16;
-    ddx = &dx;
-    ddy = &dy_step;
+    ddx = dx;
+    ddy = dy_step;
     for (int k = 0; k < V::kInts; ++k) base.i[k] = at_l1.i[k] - static_cast<uint32_t>(l1.x) * dx.i[k];
   }
   int x() const { return static_cast<int32_t>(xl + 0xffffu) >> 16; }  // ceiling
   V values() const {
     V v;
     const uint32_t x1 = static_cast<uint32_t>(x());
-    for (int k = 0; k < V::kInts; ++k) v.i[k] = base.i[k] + x1 * ddx->i[k];
+    for (int k = 0; k < V::kInts; ++k) v.i[k] = base.i[k] + x1 * ddx.i[k];
     return v;
   }
   void next_row() {
     xl += dxl;
-    for (int k = 0; k < V::kInts; ++k) base.i[k] += ddy->i[k];
+    for (int k = 0; k < V::kInts; ++k) base.i[k] += ddy.i[k];
   }
 };
 
@@ -216,6 +215,36 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
   RightEdge right;
 
   const auto draw_rows = [&](int nb_lines) {
+#if defined(__SSE2__)
+    if constexpr (!kClamp && requires { filler.lanes; }) {
+      // The same rows with the edges' state in locals, for the compiler to keep in
+      // registers.
+      uint32_t xl = left.xl, x2 = right.x2, zbase = left.base.i[0];
+      const uint32_t dxl = left.dxl, dx2 = right.dx2dy2, dzdy = left.ddy.i[0], dzdx = left.ddx.i[0];
+      for (; nb_lines > 0; --nb_lines) {
+        const int x1 = static_cast<int32_t>(xl + 0xffffu) >> 16;
+        const int n = (static_cast<int32_t>(x2) >> 16) - x1;
+        if (n >= 0) {
+          PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
+          uint16_t* pz = zrow + x1;
+          const uint32_t z = zbase + static_cast<uint32_t>(x1) * dzdx;
+          if (n < 8 && xsize - x1 >= 8)
+            filler.lanes.draw(pp, pz, n + 1, z);
+          else
+            filler.template row<false>(pp, pz, n, xsize - x1, V{{z}, {}});
+        }
+        xl += dxl;
+        x2 += dx2;
+        zbase += dzdy;
+        prow += linesize;
+        zrow += xsize;
+      }
+      left.xl = xl;
+      left.base.i[0] = zbase;
+      right.x2 = x2;
+      return;
+    }
+#endif
     for (; nb_lines > 0; --nb_lines) {
       const int x1 = left.x();
       const int n = right.x() - x1;
