@@ -216,7 +216,7 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
 
   const auto draw_rows = [&](int nb_lines) {
 #if defined(__SSE2__)
-    if constexpr (!kClamp && requires { filler.lanes; }) {
+    if constexpr (!kClamp && requires { requires F::kLaneRows; }) {
       // The same rows with the edges' state in locals, for the compiler to keep in
       // registers.
       uint32_t xl = left.xl, x2 = right.x2, zbase = left.base.i[0];
@@ -415,6 +415,7 @@ struct Flat {
   PIXEL color = 0;
   uint32_t dzdx = 0;
 #if defined(__SSE2__)
+  static constexpr bool kLaneRows = true;  // rows whose depths fit go through `lanes`
   FlatLanes lanes;
 #endif
 

@@ -16,6 +16,7 @@ using vexa::tri::Flat;
 
 // The flat filler with its rows forced to the scalar form.
 struct ScalarFlat : Flat {
+  static constexpr bool kLaneRows = false;
   template <bool kClamp>
   void row(PIXEL* pp, uint16_t* pz, int n, int room, const Values& left) const {
     Flat::row<kClamp, false>(pp, pz, n, room, left);
