@@ -34,9 +34,9 @@ void fill_words(unsigned char* p, uint32_t w, size_t n) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(w));
-    for (unsigned char* const end = p + (n / 32) * 128; p != end; p += 128)
-      for (int k = 0; k < 8; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
-    n %= 32;
+    for (unsigned char* const end = p + (n / 64) * 256; p != end; p += 256)
+      for (int k = 0; k < 16; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
+    n %= 64;
     for (; n >= 4; n -= 4, p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
   }
 #endif
@@ -113,10 +113,8 @@ template <bool kUseVector>
 void xrgb32_groups(const uint16_t* src, unsigned char* dst, int groups) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
-    for (; groups >= 4; groups -= 4, src += 16, dst += 64) {
-      put_eight_xrgb32(src, dst);
-      put_eight_xrgb32(src + 8, dst + 32);
-    }
+    for (; groups >= 8; groups -= 8, src += 32, dst += 128)
+      for (int k = 0; k < 4; ++k) put_eight_xrgb32(src + 8 * k, dst + 32 * k);
     for (; groups >= 2; groups -= 2, src += 8, dst += 32) put_eight_xrgb32(src, dst);
   }
 #endif
