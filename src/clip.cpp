@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "float_bits.h"
+#include "screen_area.h"
 #include "zgl.h"
 
 namespace {
@@ -302,8 +303,8 @@ void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
   if ((cc0 | cc1 | cc2) == 0) {
     // Twice the signed screen area; screen y grows downward, so with the default front
     // face a counter-clockwise triangle (y up) has a negative area and is a front face.
-    const float norm = static_cast<float>(p1->zp.x - p0->zp.x) * static_cast<float>(p2->zp.y - p0->zp.y) -
-                       static_cast<float>(p2->zp.x - p0->zp.x) * static_cast<float>(p1->zp.y - p0->zp.y);
+    const float norm = gl_screen_area(p1->zp.x - p0->zp.x, p1->zp.y - p0->zp.y, p2->zp.x - p0->zp.x,
+                                      p2->zp.y - p0->zp.y);
     if (norm == 0) return;
     const bool front = (norm < 0) != (c->current_front_face != 0);
     if (!c->cull_face_enabled) {

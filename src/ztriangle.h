@@ -31,6 +31,7 @@
 #include <utility>
 
 #include "saturate.h"
+#include "screen_area.h"
 #include "zpixel.h"
 
 #if defined(__SSE2__)
@@ -306,12 +307,12 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   }
 
   // Twice the signed area; its reciprocal scales the edge vectors for the gradients.
+  float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
+  if (fz == 0.0f) return;  // the points lie on one line
   float fdx1 = static_cast<float>(p1->x - p0->x);
   float fdy1 = static_cast<float>(p1->y - p0->y);
   float fdx2 = static_cast<float>(p2->x - p0->x);
   float fdy2 = static_cast<float>(p2->y - p0->y);
-  float fz = fdx1 * fdy2 - fdx2 * fdy1;
-  if (fz == 0.0f) return;  // the points lie on one line
   fz = 1.0f / fz;
   fdx1 *= fz;
   fdy1 *= fz;

@@ -1,12 +1,15 @@
-// Equivalent forms of the triangle filler's parts give the same results: the left edge
-// without its carry branch against the stepped one, and the flat filler's rows drawn
+// Equivalent forms of the triangle filler's parts give the same results: the screen area
+// from integer products against the float one, the left edge without its carry branch
+// against the stepped one, and the flat filler's rows drawn
 // eight pixels a step (SSE2) against their scalar twin.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <random>
 #include <vector>
 
 #include "guarded_frame.h"
+#include "screen_area.h"
 #include "ztriangle.h"
 
 namespace {
@@ -32,6 +35,26 @@ std::vector<uint16_t> contents(const ZBuffer* zb) {
     out.insert(out.end(), zb->zbuf + y * zb->xsize, zb->zbuf + (y + 1) * zb->xsize);
   }
   return out;
+}
+
+// The area from integer products equals the float area bit for bit: small and large
+// differences of both signs, products on both sides of 2^24, equal products.
+TEST(ScreenArea, IntegerFormEqualsFloatForm) {
+  std::mt19937 rng(3);
+  auto diff = [&rng](int range) { return std::uniform_int_distribution<int>(-range, range)(rng); };
+  const int ranges[] = {3, 64, 4095, 4097, 6000, 32766};
+  for (int n = 0; n < 1000000; n++) {
+    const int r = ranges[n % 6];
+    int dx1 = diff(r), dy1 = diff(r), dx2 = diff(r), dy2 = diff(r);
+    if (n % 5 == 0) {  // collinear: equal products
+      dx2 = 2 * dx1;
+      dy2 = 2 * dy1;
+    }
+    const float a = gl_screen_area_int(dx1, dy1, dx2, dy2), b = gl_screen_area_float(dx1, dy1, dx2, dy2);
+    ASSERT_EQ(std::bit_cast<uint32_t>(a), std::bit_cast<uint32_t>(b)) << dx1 << " " << dy1 << " " << dx2 << " " << dy2;
+  }
+  EXPECT_EQ(gl_screen_area_int(4096, 0, 0, 4096), 16777216.0f);
+  EXPECT_EQ(gl_screen_area_int(32766, 1, 1, 32766), gl_screen_area_float(32766, 1, 1, 32766));
 }
 
 // Row after row, both forms of the left edge give the same x and the same values, for
