@@ -2,71 +2,19 @@
 // code, points, lines with their parametric clipper, triangles with the recursive
 // plane-by-plane clipper, culling, and the four triangle drawers.
 //
-// Fixed-point formats written into ZBufferPoint (the rasterizer's contract):
-//   x, y   whole pixels, always inside the frame;
-//   z      14 fraction bits, near plane 2^30 + 2^13, far plane 2^13 (larger is nearer);
-//   r,g,b  16 bits whose top 5/6/5 bits form the pixel;
-//   s      texel column in bits 14-21, t texel row in bits 22-29.
+// The mapping itself is in screen_map.h, shared with the vertex pipeline.
 #include <cmath>
 #include <cstring>
 
 #include "float_bits.h"
 #include "screen_area.h"
+#include "screen_map.h"
 #include "zgl.h"
 
 namespace {
 
-// Texture coordinate to fixed point: s = (255 u + 0.5) * 2^14, t = (255 v + 0.5) * 2^22.
-constexpr float kTexS = 4177920.0f;
-constexpr float kTexSBias = 8192.0f;
-constexpr float kTexT = 1069547520.0f;
-constexpr float kTexTBias = 2097152.0f;
-
 // Every bit of a clip code: a vertex that cannot be mapped is outside all six planes.
 constexpr int kAllPlanes = 0x3f;
-
-// The screen-space mapping, shared by the pipeline's vertices and the clippers' new
-// ones. A pipeline vertex without lighting takes the current colour, already in fixed
-// point; every other vertex converts its own colour (a clipper's vertex carries an
-// interpolated or copied colour that the current colour knows nothing of).
-template <bool kOwnColor>
-void map_to_screen(GLContext* c, GLVertex* v) {
-  const float* pc = v->pc.v;
-  const V3& s = c->viewport.scale;
-  const V3& t = c->viewport.trans;
-  const float winv = 1.0f / pc[3];
-
-  // Saturating, and x and y held inside the frame: the rasterizers check nothing, so
-  // no point may ever land outside it, whatever arithmetic produced it.
-  const ZBuffer* zb = c->zb;
-  v->zp.x = gl_float_to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
-  v->zp.y = gl_float_to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
-  v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
-
-  if (kOwnColor || c->lighting_enabled) {
-    // Converted once for a run of vertices of one colour: the same bits convert alike.
-    GLVertexReuse& r = c->reuse;
-    if (!r.fixed_valid || !same_bits3(v->color.v, r.fixed_from)) {
-      r.fixed[0] = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
-      r.fixed[1] = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
-      r.fixed[2] = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
-      keep_bits3(r.fixed_from, v->color.v);
-      r.fixed_valid = 1;
-    }
-    v->zp.r = r.fixed[0];
-    v->zp.g = r.fixed[1];
-    v->zp.b = r.fixed[2];
-  } else {
-    v->zp.r = static_cast<int>(c->longcurrent_color[0]);
-    v->zp.g = static_cast<int>(c->longcurrent_color[1]);
-    v->zp.b = static_cast<int>(c->longcurrent_color[2]);
-  }
-
-  if (c->texture_2d_enabled) {
-    v->zp.s = gl_float_to_int_sat(v->tex_coord.v[0] * kTexS + kTexSBias);
-    v->zp.t = gl_float_to_int_sat(v->tex_coord.v[1] * kTexT + kTexTBias);
-  }
-}
 
 // The six plane tests against w widened by 1.00001 (the product taken in double).
 int plane_bits(const V4& p) {
@@ -177,7 +125,7 @@ void clip_edge_vertex(GLContext* c, GLVertex* q, const GLVertex* a, const GLVert
       q->tex_coord.v[i] = a->tex_coord.v[i] + t * (b->tex_coord.v[i] - a->tex_coord.v[i]);
   }
   q->clip_code = gl_compute_clip_code(&q->pc);
-  if (q->clip_code == 0) map_to_screen<true>(c, q);
+  if (q->clip_code == 0) vexa::screen::map_to_screen<true>(c, q);
 }
 
 // Clips against the planes from clip_bit on, one per level; the pieces keep the
@@ -240,15 +188,9 @@ void gl_draw_triangle_clip(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p
 
 // ------------------------------------------------------------------ interface
 
-void gl_transform_to_viewport(GLContext* c, GLVertex* v) { map_to_screen<false>(c, v); }
+void gl_transform_to_viewport(GLContext* c, GLVertex* v) { vexa::screen::map_to_screen<false>(c, v); }
 
-int gl_compute_clip_code(const V4* pc) {
-  // The common case, on the bits: w positive and finite and |x|, |y|, |z| at most w. As
-  // w <= w · 1.00001 (rounded up or to w), no coordinate passes a plane and all are finite.
-  const uint32_t w = float_bits(pc->v[3]);
-  if (is_positive_finite(pc->v[3]) && magnitude_bits(pc->v[0]) <= w && magnitude_bits(pc->v[1]) <= w &&
-      magnitude_bits(pc->v[2]) <= w)
-    return 0;
+int gl_clip_code_by_planes(const V4* pc) {
   const int bits = plane_bits(*pc);
   return unmappable(*pc, bits) ? kAllPlanes : bits;
 }
@@ -289,8 +231,8 @@ void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
     lerp_line_end(&q1, p1, d, p2, tmin);
     lerp_line_end(&q2, p1, d, p2, tmax);
     if (!mappable_end(q1.pc) || !mappable_end(q2.pc)) return;
-    map_to_screen<true>(c, &q1);
-    map_to_screen<true>(c, &q2);
+    vexa::screen::map_to_screen<true>(c, &q1);
+    vexa::screen::map_to_screen<true>(c, &q2);
     if (c->render_mode == GL_SELECT)
       gl_add_select1(c, q1.zp.z, q2.zp.z, q2.zp.z);
     else

@@ -257,16 +257,8 @@ bool lighting_reads_position(const GLContext* c) {
 
 }  // namespace
 
-void gl_light_vertex(GLContext* c, GLVertex* v) {
+void gl_light_vertex_anew(GLContext* c, GLVertex* v) {
   GLVertexReuse& r = c->reuse;
-  if (r.color_valid && same_bits3(v->normal.v, r.color_from)) {
-    // The same inputs give the same colour; the lookups are made again so that the
-    // specular tables age exactly as they would.
-    v->color = r.color;
-    const GLMaterial* m = &c->materials[0];
-    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_get_buffer(c, m->shininess_i, m->shininess);
-    return;
-  }
   const unsigned int lookups_before = c->specbuf_used_counter;  // one stamp per lookup
   gl_shade_vertex(c, v);
   r.color_valid = !lighting_reads_position(c);

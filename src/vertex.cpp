@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "float_bits.h"
+#include "screen_map.h"
 #include "zgl.h"
 
 namespace {
@@ -292,7 +293,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   }
 
   // Only vertices inside the view volume are mapped; the clipper maps the ones it makes.
-  if (v->clip_code == 0) gl_transform_to_viewport(c, v);
+  if (v->clip_code == 0) vexa::screen::map_to_screen<false>(c, v);  // gl_transform_to_viewport, inline
   v->edge_flag = c->current_edge_flag;
 
   if (static_cast<unsigned int>(c->begin_type) > kLastPrimitiveType)

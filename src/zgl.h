@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "float_bits.h"
 #include "matrix_rows.h"
 #include "saturate.h"
 #include "vx_assert.h"
@@ -356,9 +357,6 @@ void gl_print_matrix(const float* m);
 // light
 void gl_enable_disable_light(GLContext* c, int light, int v);
 void gl_shade_vertex(GLContext* c, GLVertex* v);
-// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
-// same normal under the same lighting (with the same specular-table lookups).
-void gl_light_vertex(GLContext* c, GLVertex* v);
 
 // specbuf
 struct GLSpecBuf {
@@ -370,12 +368,39 @@ struct GLSpecBuf {
 GLSpecBuf* specbuf_get_buffer(GLContext* c, const int shininess_i, const float shininess);
 void specbuf_free_all(GLContext* c);
 
+// light, continued
+// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
+// same normal under the same lighting (with the same specular-table lookups).
+void gl_light_vertex_anew(GLContext* c, GLVertex* v);
+inline void gl_light_vertex(GLContext* c, GLVertex* v) {
+  const GLVertexReuse& r = c->reuse;
+  if (r.color_valid && same_bits3(v->normal.v, r.color_from)) {
+    // The same inputs give the same colour; the lookups are made again so that the
+    // specular tables age exactly as they would.
+    v->color = r.color;
+    const GLMaterial* m = &c->materials[0];
+    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_get_buffer(c, m->shininess_i, m->shininess);
+    return;
+  }
+  gl_light_vertex_anew(c, v);
+}
+
 // vertex
 void gl_eval_viewport(GLContext* c);
 
 // clip
 void gl_transform_to_viewport(GLContext* c, GLVertex* v);
-int gl_compute_clip_code(const V4* pc);
+// The six plane tests and the unmappable points, in full.
+int gl_clip_code_by_planes(const V4* pc);
+inline int gl_compute_clip_code(const V4* pc) {
+  // The common case, on the bits: w positive and finite and |x|, |y|, |z| at most w. As
+  // w <= w · 1.00001 (rounded up or to w), no coordinate passes a plane and all are finite.
+  const uint32_t w = float_bits(pc->v[3]);
+  if (is_positive_finite(pc->v[3]) && magnitude_bits(pc->v[0]) <= w && magnitude_bits(pc->v[1]) <= w &&
+      magnitude_bits(pc->v[2]) <= w)
+    return 0;
+  return gl_clip_code_by_planes(pc);
+}
 void gl_draw_point(GLContext* c, GLVertex* p0);
 void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2);
 void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
