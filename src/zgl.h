@@ -12,6 +12,7 @@
 
 #include "float_bits.h"
 #include "matrix_rows.h"
+#include "screen_area.h"
 #include "saturate.h"
 #include "vx_assert.h"
 #include "zmath.h"
@@ -403,7 +404,28 @@ inline int gl_compute_clip_code(const V4* pc) {
 }
 void gl_draw_point(GLContext* c, GLVertex* p0);
 void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2);
-void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
+// A triangle with a vertex outside the view volume: dropped, or clipped.
+void gl_draw_triangle_crossing(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
+// Inline: every triangle of the pipeline comes here.
+inline void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if ((p0->clip_code | p1->clip_code | p2->clip_code) != 0) {
+    gl_draw_triangle_crossing(c, p0, p1, p2);
+    return;
+  }
+  // Twice the signed screen area; screen y grows downward, so with the default front
+  // face a counter-clockwise triangle (y up) has a negative area and is a front face.
+  const float norm =
+      gl_screen_area(p1->zp.x - p0->zp.x, p1->zp.y - p0->zp.y, p2->zp.x - p0->zp.x, p2->zp.y - p0->zp.y);
+  if (norm == 0) return;
+  const bool front = (norm < 0) != (c->current_front_face != 0);
+  if (!c->cull_face_enabled) {
+    (front ? c->draw_triangle_front : c->draw_triangle_back)(c, p0, p1, p2);
+  } else if (c->current_cull_face == GL_BACK) {
+    if (front) c->draw_triangle_front(c, p0, p1, p2);
+  } else if (c->current_cull_face == GL_FRONT) {
+    if (!front) c->draw_triangle_back(c, p0, p1, p2);
+  }
+}
 void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 void gl_draw_triangle_line(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
