@@ -17,11 +17,7 @@ namespace vexa::rows {
 
 // Soft float (the handheld): skipping a product saves a call. With hardware floats the
 // full sums are as cheap as the tests that would skip them.
-#if defined(__SOFTFP__)
-inline constexpr bool kSkipZeroTerms = true;
-#else
-inline constexpr bool kSkipZeroTerms = false;
-#endif
+inline constexpr bool kSkipZeroTerms = kSoftFloat;
 
 // Row i times (p0, p1, p2, p3).
 inline float row_v4(const M4& m, int i, const float* p) {

@@ -33,10 +33,7 @@
 #include "saturate.h"
 #include "screen_area.h"
 #include "zpixel.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "zwide.h"
 
 namespace vexa::tri {
 
@@ -351,8 +348,8 @@ inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z);
 
 // Where SSE2 is part of the baseline (x86-64), rows of the flat filler are drawn eight
 // pixels a step; the scalar rows are their twin, used elsewhere and for the rest.
+inline constexpr bool kVectorRows = vexa::wide::kVector;
 #if defined(__SSE2__)
-inline constexpr bool kVectorRows = true;
 
 // Eight pixels of a row whose candidate depths all fit 16 bits, the first `count` of them
 // drawn (1 to 8): lane k's candidate is z + k·dz. With z·4 + k·dz·4 in a 32-bit lane,
@@ -400,8 +397,6 @@ struct FlatLanes {
     _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
   }
 };
-#else
-inline constexpr bool kVectorRows = false;
 #endif
 
 // One colour, from the point that sorts last.
