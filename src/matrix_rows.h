@@ -72,27 +72,31 @@ inline float row_nonzero(const M4& m, int i, uint8_t nonzero, const float* p) {
 // the vector's components and add them up in the rows' order, ((c0·p0 + c1·p1) + c2·p2)
 // + c3·p3, in single precision as the scalar sums. (A NaN result is NaN in both forms,
 // which NaN not fixed, as above.)
+// Plain floats, read with unaligned loads: the context that keeps them comes from
+// malloc, which on 32-bit Windows aligns to 8 bytes only.
 struct Columns {
-  __m128 c[4];  // column j of the matrix: m[0][j] .. m[3][j]
+  float c[4][4];  // column j of the matrix: m[0][j] .. m[3][j]
+  __m128 column(int j) const { return _mm_loadu_ps(c[j]); }
 };
 inline Columns columns_of(const M4& m) {
   Columns k;
-  for (int j = 0; j < 4; j++) k.c[j] = _mm_setr_ps(m.m[0][j], m.m[1][j], m.m[2][j], m.m[3][j]);
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) k.c[j][i] = m.m[i][j];
   return k;
 }
 // The rows times the point (p0, p1, p2, 1), as row_point.
 inline __m128 rows_point(const Columns& k, const float* p) {
-  __m128 s = _mm_mul_ps(k.c[0], _mm_set1_ps(p[0]));
-  s = _mm_add_ps(s, _mm_mul_ps(k.c[1], _mm_set1_ps(p[1])));
-  s = _mm_add_ps(s, _mm_mul_ps(k.c[2], _mm_set1_ps(p[2])));
-  return _mm_add_ps(s, k.c[3]);
+  __m128 s = _mm_mul_ps(k.column(0), _mm_set1_ps(p[0]));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(1), _mm_set1_ps(p[1])));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(2), _mm_set1_ps(p[2])));
+  return _mm_add_ps(s, k.column(3));
 }
 // The rows times the four lanes of p, as row_v4.
 inline __m128 rows_v4(const Columns& k, __m128 p) {
-  __m128 s = _mm_mul_ps(k.c[0], _mm_shuffle_ps(p, p, 0x00));
-  s = _mm_add_ps(s, _mm_mul_ps(k.c[1], _mm_shuffle_ps(p, p, 0x55)));
-  s = _mm_add_ps(s, _mm_mul_ps(k.c[2], _mm_shuffle_ps(p, p, 0xaa)));
-  return _mm_add_ps(s, _mm_mul_ps(k.c[3], _mm_shuffle_ps(p, p, 0xff)));
+  __m128 s = _mm_mul_ps(k.column(0), _mm_shuffle_ps(p, p, 0x00));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(1), _mm_shuffle_ps(p, p, 0x55)));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(2), _mm_shuffle_ps(p, p, 0xaa)));
+  return _mm_add_ps(s, _mm_mul_ps(k.column(3), _mm_shuffle_ps(p, p, 0xff)));
 }
 #endif
 
