@@ -8,9 +8,14 @@
 // and depths) and, when selecting, its hit records are hashed.
 //
 // The checksums were made by the renderer as it was before its speed-ups; they hold on
-// every target (x86-64, and 32-bit ARM with soft float under qemu), so a speed-up that
-// changes one pixel, on one target, fails here. On a mismatch the test names the group
-// of scenes; VEXA_SCENE_HASHES=1 prints every scene's own checksum, to find the scene.
+// x86-64 Linux and on 32-bit ARM with soft float under qemu, so a speed-up that changes
+// one pixel, on either, fails here. On a mismatch the test names the group of scenes;
+// VEXA_SCENE_HASHES=1 prints every scene's own checksum, to find the scene.
+//
+// Not on Windows: these scenes turn by any angle and light with spots and specular
+// powers, whose cosines, sines and powers the renderer takes from the C library, and
+// the Windows one differs in the last place for some of them (the renderer before its
+// speed-ups gives the same Windows pictures as after).
 #include <gtest/gtest.h>
 
 #include <zbuffer.h>
@@ -316,7 +321,14 @@ constexpr std::uint64_t kGroups[] = {
     0xea2d08cbc4ada117u, 0xa9f7aa41aa69454cu, 0xc0a93380e30b052eu, 0x155af7bf44a65347u,
 };
 
+#if defined(_WIN32)
+constexpr bool kOwnLibmValues = true;
+#else
+constexpr bool kOwnLibmValues = false;
+#endif
+
 TEST(SceneChecksums, RandomScenesKeepTheirChecksums) {
+  if (kOwnLibmValues) GTEST_SKIP() << "the C library's cosines, sines and powers differ here";
   const bool print = std::getenv("VEXA_SCENE_HASHES") != nullptr;
   const int sizes[4][2] = {{320, 240}, {64, 48}, {321, 243}, {17, 300}};
   int group = 0;
@@ -337,6 +349,7 @@ TEST(SceneChecksums, RandomScenesKeepTheirChecksums) {
 // The gears pushed across the frame's edges and through the near plane: lit geometry
 // through the clippers, in every output mode.
 TEST(SceneChecksums, GearsAcrossTheEdgesAndTheNearPlane) {
+  if (kOwnLibmValues) GTEST_SKIP() << "the C library's cosines and sines differ here";
   struct Run {
     int width, height, mode;
     std::uint64_t checksum;
