@@ -2,22 +2,16 @@
 // code, points, lines with their parametric clipper, triangles with the recursive
 // plane-by-plane clipper, culling, and the four triangle drawers.
 //
-// Fixed-point formats written into ZBufferPoint (the rasterizer's contract):
-//   x, y   whole pixels, always inside the frame (a frame without pixels gets no point);
-//   z      14 fraction bits, near plane 2^30 + 2^13, far plane 2^13 (larger is nearer);
-//   r,g,b  16 bits whose top 5/6/5 bits form the pixel;
-//   s      texel column in bits 14-21, t texel row in bits 22-29.
+// The mapping itself is in screen_map.h, shared with the vertex pipeline.
 #include <cmath>
+#include <cstring>
 
+#include "float_bits.h"
+#include "screen_area.h"
+#include "screen_map.h"
 #include "zgl.h"
 
 namespace {
-
-// Texture coordinate to fixed point: s = (255 u + 0.5) * 2^14, t = (255 v + 0.5) * 2^22.
-constexpr float kTexS = 4177920.0f;
-constexpr float kTexSBias = 8192.0f;
-constexpr float kTexT = 1069547520.0f;
-constexpr float kTexTBias = 2097152.0f;
 
 // Every bit of a clip code: a vertex that cannot be mapped is outside all six planes.
 constexpr int kAllPlanes = 0x3f;
@@ -26,51 +20,6 @@ constexpr int kAllPlanes = 0x3f;
 // makes one) has no pixel for a point to land on: nothing is handed to the rasterizer
 // then. Hits are still recorded; they need only the depth.
 bool has_pixels(const ZBuffer* zb) { return zb->xsize > 0 && zb->ysize > 0; }
-
-// A mapped column or row held inside the frame: the value that saturating, truncating
-// and clamping to [0, size - 1] give, with fewer tests on the common path. Zero, a
-// negative value and NaN give 0, so the cast only ever sees (0, 2^31). A frame without
-// pixels has no inside: the -1 it gives is never drawn (has_pixels).
-int to_pixel(float f, int size) {
-  if (!(f > 0.0f)) return 0;
-  if (!(f < 2147483648.0f)) return size - 1;
-  const int i = static_cast<int>(f);
-  return i < size ? i : size - 1;
-}
-
-// The screen-space mapping, shared by the pipeline's vertices and the clippers' new
-// ones. A pipeline vertex without lighting takes the current colour, already in fixed
-// point; every other vertex converts its own colour (a clipper's vertex carries an
-// interpolated or copied colour that the current colour knows nothing of).
-template <bool kOwnColor>
-void map_to_screen(GLContext* c, GLVertex* v) {
-  const float* pc = v->pc.v;
-  const V3& s = c->viewport.scale;
-  const V3& t = c->viewport.trans;
-  const float winv = 1.0f / pc[3];
-
-  // Saturating, and x and y held inside the frame: the rasterizers check nothing, so
-  // no point may ever land outside it, whatever arithmetic produced it.
-  const ZBuffer* zb = c->zb;
-  v->zp.x = to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
-  v->zp.y = to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
-  v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
-
-  if (kOwnColor || c->lighting_enabled) {
-    v->zp.r = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
-    v->zp.g = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
-    v->zp.b = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
-  } else {
-    v->zp.r = static_cast<int>(c->longcurrent_color[0]);
-    v->zp.g = static_cast<int>(c->longcurrent_color[1]);
-    v->zp.b = static_cast<int>(c->longcurrent_color[2]);
-  }
-
-  if (c->texture_2d_enabled) {
-    v->zp.s = gl_float_to_int_sat(v->tex_coord.v[0] * kTexS + kTexSBias);
-    v->zp.t = gl_float_to_int_sat(v->tex_coord.v[1] * kTexT + kTexTBias);
-  }
-}
 
 // The six plane tests against w widened by 1.00001 (the product taken in double).
 int plane_bits(const V4& p) {
@@ -182,7 +131,7 @@ void clip_edge_vertex(GLContext* c, GLVertex* q, const GLVertex* a, const GLVert
       q->tex_coord.v[i] = a->tex_coord.v[i] + t * (b->tex_coord.v[i] - a->tex_coord.v[i]);
   }
   q->clip_code = gl_compute_clip_code(&q->pc);
-  if (q->clip_code == 0) map_to_screen<true>(c, q);
+  if (q->clip_code == 0) vexa::screen::map_to_screen<true>(c, q);
 }
 
 // Clips against the planes from clip_bit on, one per level; the pieces keep the
@@ -245,9 +194,9 @@ void gl_draw_triangle_clip(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p
 
 // ------------------------------------------------------------------ interface
 
-void gl_transform_to_viewport(GLContext* c, GLVertex* v) { map_to_screen<false>(c, v); }
+void gl_transform_to_viewport(GLContext* c, GLVertex* v) { vexa::screen::map_to_screen<false>(c, v); }
 
-int gl_compute_clip_code(const V4* pc) {
+int gl_clip_code_by_planes(const V4* pc) {
   const int bits = plane_bits(*pc);
   return unmappable(*pc, bits) ? kAllPlanes : bits;
 }
@@ -288,8 +237,8 @@ void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
     lerp_line_end(&q1, p1, d, p2, tmin);
     lerp_line_end(&q2, p1, d, p2, tmax);
     if (!mappable_end(q1.pc) || !mappable_end(q2.pc)) return;
-    map_to_screen<true>(c, &q1);
-    map_to_screen<true>(c, &q2);
+    vexa::screen::map_to_screen<true>(c, &q1);
+    vexa::screen::map_to_screen<true>(c, &q2);
     if (c->render_mode == GL_SELECT)
       gl_add_select1(c, q1.zp.z, q2.zp.z, q2.zp.z);
     else
@@ -297,25 +246,8 @@ void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
   }
 }
 
-void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
-  const int cc0 = p0->clip_code, cc1 = p1->clip_code, cc2 = p2->clip_code;
-  if ((cc0 | cc1 | cc2) == 0) {
-    // Twice the signed screen area; screen y grows downward, so with the default front
-    // face a counter-clockwise triangle (y up) has a negative area and is a front face.
-    const float norm = static_cast<float>(p1->zp.x - p0->zp.x) * static_cast<float>(p2->zp.y - p0->zp.y) -
-                       static_cast<float>(p2->zp.x - p0->zp.x) * static_cast<float>(p1->zp.y - p0->zp.y);
-    if (norm == 0) return;
-    const bool front = (norm < 0) != (c->current_front_face != 0);
-    if (!c->cull_face_enabled) {
-      (front ? c->draw_triangle_front : c->draw_triangle_back)(c, p0, p1, p2);
-    } else if (c->current_cull_face == GL_BACK) {
-      if (front) c->draw_triangle_front(c, p0, p1, p2);
-    } else if (c->current_cull_face == GL_FRONT) {
-      if (!front) c->draw_triangle_back(c, p0, p1, p2);
-    }
-    return;
-  }
-  if ((cc0 & cc1 & cc2) != 0) return;
+void gl_draw_triangle_crossing(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if ((p0->clip_code & p1->clip_code & p2->clip_code) != 0) return;
   gl_draw_triangle_clip(c, p0, p1, p2, 0);
 }
 

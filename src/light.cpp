@@ -5,7 +5,9 @@
 // is used as given, not transformed by the model-view matrix; a positional light's
 // transformed w plays no part beyond marking it positional.
 #include <cmath>
+#include <cstring>
 
+#include "float_bits.h"
 #include "portable_math.h"
 #include "zgl.h"
 
@@ -14,6 +16,9 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 
 V4 cells_to_v4(const GLParam* p) { return gl_V4_New(p[0].f, p[1].f, p[2].f, p[3].f); }
+
+// Every change of what lighting reads ends the reuse of the last lit colour.
+void lighting_changed(GLContext* c) { c->reuse.color_valid = 0; }
 
 void set_material(GLMaterial* m, int type, const GLParam* v) {
   switch (type) {
@@ -38,6 +43,7 @@ void set_material(GLMaterial* m, int type, const GLParam* v) {
 }  // namespace
 
 void glopMaterial(GLContext* c, GLParam* p) {
+  lighting_changed(c);
   const int mode = p[1].i;
   const int type = p[2].i;
   if (mode == GL_FRONT_AND_BACK) {
@@ -60,6 +66,7 @@ void glopLight(GLContext* c, GLParam* p) {
   vx_assert(light >= GL_LIGHT0 && light < GL_LIGHT0+16);
   GLLight* l = &c->lights[light - GL_LIGHT0];
   const GLParam* v = p + 3;
+  lighting_changed(c);
 
   switch (type) {
     case GL_AMBIENT: l->ambient = cells_to_v4(v); break;
@@ -99,6 +106,7 @@ void glopLight(GLContext* c, GLParam* p) {
 }
 
 void glopLightModel(GLContext* c, GLParam* p) {
+  lighting_changed(c);
   const int pname = p[1].i;
   const GLParam* v = p + 2;
   switch (pname) {
@@ -112,6 +120,7 @@ void glopLightModel(GLContext* c, GLParam* p) {
 
 // The enabled list holds exactly the enabled lights, the most recently enabled first.
 void gl_enable_disable_light(GLContext* c, int light, int v) {
+  lighting_changed(c);
   GLLight* l = &c->lights[light];
   if (v && !l->enabled) {
     l->enabled = 1;
@@ -234,4 +243,27 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
 
   // NaN (0 · inf from a zero attenuation at the light's position) clamps to 0.
   v->color = gl_V4_New(gl_clamp01(R), gl_clamp01(G), gl_clamp01(B), A);
+}
+
+namespace {
+
+// Whether the colour depends on the vertex's position: through a positional light or a
+// local viewer. Otherwise it is a function of the eye-space normal alone.
+bool lighting_reads_position(const GLContext* c) {
+  if (c->local_light_model) return true;
+  for (const GLLight* l = c->first_light; l != nullptr; l = l->next)
+    if (l->position.v[3] != 0.0f) return true;
+  return false;
+}
+
+}  // namespace
+
+void gl_light_vertex_anew(GLContext* c, GLVertex* v) {
+  GLVertexReuse& r = c->reuse;
+  const unsigned int lookups_before = c->specbuf_used_counter;  // one stamp per lookup
+  gl_shade_vertex(c, v);
+  r.color_valid = !lighting_reads_position(c);
+  keep_bits3(r.color_from, v->normal.v);
+  r.color = v->color;
+  r.specular_lookups = c->specbuf_used_counter - lookups_before;
 }

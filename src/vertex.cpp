@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include "float_bits.h"
+#include "screen_map.h"
 #include "zgl.h"
 
 namespace {
@@ -11,15 +13,10 @@ namespace {
 // Only GL_POINTS (0) to GL_POLYGON (9) are assembled.
 constexpr unsigned int kLastPrimitiveType = GL_POLYGON;
 
-// Row i of m times (x, y, z, 1), summed left to right.
-inline float row_point(const M4& m, int i, float x, float y, float z) {
-  return ((m.m[i][0] * x + m.m[i][1] * y) + m.m[i][2] * z) + m.m[i][3];
-}
-
-// Row i of m times the full four-component p.
-inline float row_v4(const M4& m, int i, const V4& p) {
-  return ((m.m[i][0] * p.v[0] + m.m[i][1] * p.v[1]) + m.m[i][2] * p.v[2]) + m.m[i][3] * p.v[3];
-}
+using vexa::rows::kSkipZeroTerms;
+using vexa::rows::row_nonzero;
+using vexa::rows::row_point;
+using vexa::rows::row_v4;
 
 // Doubles the vertex buffer. Only polygons get here: every other primitive works in
 // slots 0 to 3. The size is computed wide, so a huge polygon ends with a message
@@ -38,32 +35,79 @@ void grow_vertex_buffer(GLContext* c, int n) {
   c->vertex_max = static_cast<int>(new_max);
 }
 
+// The current normal in eye space: the inverse-transpose's upper 3x3 carries it there,
+// and GL_NORMALIZE makes it unit length.
+[[gnu::noinline]] V3 make_eye_normal(GLContext* c) {
+  GLVertexReuse& r = c->reuse;
+  const M4& inv = c->matrix_model_view_inv;
+  const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
+  V3 n;
+  for (int i = 0; i < 3; i++) n.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
+  if (c->normalize_enabled) gl_V3_Norm(&n);
+  r.normal_valid = 1;
+  keep_bits3(r.normal_from, c->current_normal.v);
+  r.normal_normalized = c->normalize_enabled;
+  r.normal = n;
+  return n;
+}
+
+// Made once for a run of vertices that share the normal: the same bits in, under the
+// same matrix and switch, give the same bits out.
+inline void set_eye_normal(GLContext* c, GLVertex* v) {
+  const GLVertexReuse& r = c->reuse;
+  if (r.normal_valid && r.normal_normalized == c->normalize_enabled &&
+      same_bits3(c->current_normal.v, r.normal_from))
+    v->normal = r.normal;
+  else
+    v->normal = make_eye_normal(c);
+}
+
 // The coordinate step of a vertex: clip coordinates, and for lighting also eye
 // coordinates and the eye-space normal. The given w takes no part. Results go through
 // locals: a store into the vertex could alias a matrix and force every element to be
-// read again.
+// read again. Where products with zero entries are skipped, the sums keep their value
+// (see row_nonzero); a matrix changed since glBegin, whose entries are not known, and a
+// vertex that is not finite take the full sums.
 void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
-  const float x = v->coord.v[0], y = v->coord.v[1], z = v->coord.v[2];
+  const float* p = v->coord.v;  // x, y, z; the point's w is 1
   if (c->lighting_enabled) {
+#if defined(__SSE2__)
+    if (!c->matrix_model_projection_updated) {  // all four rows at once, in the same sums
+      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, p);
+      _mm_storeu_ps(v->ec.v, ec);
+      _mm_storeu_ps(v->pc.v, vexa::rows::rows_v4(c->columns_projection, ec));
+      set_eye_normal(c, v);
+      return;
+    }
+#endif
     const M4& mv = *c->matrix_stack_ptr[0];
     const M4& proj = *c->matrix_stack_ptr[1];
-    const V4 ec{{row_point(mv, 0, x, y, z), row_point(mv, 1, x, y, z), row_point(mv, 2, x, y, z),
-                 row_point(mv, 3, x, y, z)}};
+    V4 ec, pc;
+    if (kSkipZeroTerms && !c->matrix_model_projection_updated && vexa::rows::all_finite(p, 3)) {
+      for (int i = 0; i < 4; i++) ec.v[i] = row_nonzero<true>(mv, i, c->terms_model_view.nonzero[i], p);
+    } else {
+      for (int i = 0; i < 4; i++) ec.v[i] = row_point(mv, i, p);
+    }
+    if (kSkipZeroTerms && !c->matrix_model_projection_updated && vexa::rows::all_finite(ec.v, 4)) {
+      for (int i = 0; i < 4; i++) pc.v[i] = row_nonzero<false>(proj, i, c->terms_projection.nonzero[i], ec.v);
+    } else {
+      for (int i = 0; i < 4; i++) pc.v[i] = row_v4(proj, i, ec.v);
+    }
     v->ec = ec;
-    v->pc = V4{{row_v4(proj, 0, ec), row_v4(proj, 1, ec), row_v4(proj, 2, ec), row_v4(proj, 3, ec)}};
-
-    // The inverse-transpose's upper 3x3 carries normals into eye space.
-    const M4& inv = c->matrix_model_view_inv;
-    const float nx = c->current_normal.v[0], ny = c->current_normal.v[1], nz = c->current_normal.v[2];
-    V3 n;
-    for (int i = 0; i < 3; i++) n.v[i] = (inv.m[i][0] * nx + inv.m[i][1] * ny) + inv.m[i][2] * nz;
-    v->normal = n;
-    if (c->normalize_enabled) gl_V3_Norm(&v->normal);
+    v->pc = pc;
+    set_eye_normal(c, v);
   } else {
     const M4& m = c->matrix_model_projection;
+    V4 pc;
+    const bool skip = kSkipZeroTerms && vexa::rows::all_finite(p, 3);
+    for (int i = 0; i < 3; i++)
+      pc.v[i] = skip ? row_nonzero<true>(m, i, c->terms_model_projection.nonzero[i], p) : row_point(m, i, p);
     // With a bottom row of (0, 0, 0, w) every vertex has the same clip w.
-    const float w = c->matrix_model_projection_no_w_transform ? m.m[3][3] : row_point(m, 3, x, y, z);
-    v->pc = V4{{row_point(m, 0, x, y, z), row_point(m, 1, x, y, z), row_point(m, 2, x, y, z), w}};
+    if (c->matrix_model_projection_no_w_transform)
+      pc.v[3] = m.m[3][3];
+    else
+      pc.v[3] = skip ? row_nonzero<true>(m, 3, c->terms_model_projection.nonzero[3], p) : row_point(m, 3, p);
+    v->pc = pc;
   }
 }
 
@@ -191,9 +235,17 @@ void glopBegin(GLContext* c, GLParam* p) {
     M4 inv;
     gl_M4_Inv(&inv, c->matrix_stack_ptr[0]);
     gl_M4_Transpose(&c->matrix_model_view_inv, &inv);
+    c->reuse.normal_valid = 0;
     gl_M4_Mul(&c->matrix_model_projection, c->matrix_stack_ptr[1], c->matrix_stack_ptr[0]);
     const M4& m = c->matrix_model_projection;
     c->matrix_model_projection_no_w_transform = m.m[3][0] == 0.0f && m.m[3][1] == 0.0f && m.m[3][2] == 0.0f;
+    c->terms_model_view = vexa::rows::terms_of(*c->matrix_stack_ptr[0]);
+    c->terms_projection = vexa::rows::terms_of(*c->matrix_stack_ptr[1]);
+    c->terms_model_projection = vexa::rows::terms_of(m);
+#if defined(__SSE2__)
+    c->columns_model_view = vexa::rows::columns_of(*c->matrix_stack_ptr[0]);
+    c->columns_projection = vexa::rows::columns_of(*c->matrix_stack_ptr[1]);
+#endif
     c->matrix_model_projection_updated = 0;
   }
   c->apply_texture_matrix = !gl_M4_IsId(c->matrix_stack_ptr[2]);
@@ -229,7 +281,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   v->clip_code = gl_compute_clip_code(&v->pc);
 
   if (c->lighting_enabled)
-    gl_shade_vertex(c, v);
+    gl_light_vertex(c, v);
   else
     v->color = c->current_color;
 
@@ -241,7 +293,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   }
 
   // Only vertices inside the view volume are mapped; the clipper maps the ones it makes.
-  if (v->clip_code == 0) gl_transform_to_viewport(c, v);
+  if (v->clip_code == 0) vexa::screen::map_to_screen<false>(c, v);  // gl_transform_to_viewport, inline
   v->edge_flag = c->current_edge_flag;
 
   if (static_cast<unsigned int>(c->begin_type) > kLastPrimitiveType)

@@ -9,6 +9,7 @@
 
 #include "vx_assert.h"
 #include "zpixel.h"
+#include "zwide.h"
 
 // Other modules (and programs) read these records directly.
 static_assert(sizeof(PIXEL) == 2);
@@ -47,35 +48,10 @@ bool allocate_buffers(ZBuffer* zb, void* frame_buffer) {
   return true;
 }
 
-// Destinations may have any alignment.
-void store32(unsigned char* dst, uint32_t word) { std::memcpy(dst, &word, 4); }
-
-// Two source pixels as one word, the first in the low half, read as 16-bit cells: the
-// caller's pixel buffer may be only 2-byte aligned.
-uint32_t load_pair(const PIXEL* src) {
-  return static_cast<uint32_t>(src[0]) | (static_cast<uint32_t>(src[1]) << 16);
-}
-
-struct Xrgb {
-  uint32_t first, second;  // 0x00RRGGBB of the two pixels
-};
-
-// Converts both pixels of a word with one set of masks: green and blue of both land in
-// gb at once, red is placed per pixel. The low bits of each byte are 0.
-Xrgb to_xrgb(uint32_t v) {
-  const uint32_t gb = ((v & 0x07E007E0u) << 5) | ((v & 0x001F001Fu) << 3);
-  return {(gb & 0xFFFFu) | ((v & 0xF800u) << 8), (gb >> 16) | ((v & 0xF8000000u) >> 8)};
-}
-
-// One group of four pixels as four 32-bit words 0x00RRGGBB.
-void put_group_xrgb32(const PIXEL* src, unsigned char* dst) {
-  const Xrgb a = to_xrgb(load_pair(src));
-  const Xrgb b = to_xrgb(load_pair(src + 2));
-  store32(dst, a.first);
-  store32(dst + 4, a.second);
-  store32(dst + 8, b.first);
-  store32(dst + 12, b.second);
-}
+using vexa::wide::load_pair;
+using vexa::wide::store32;
+using vexa::wide::to_xrgb;
+using vexa::wide::Xrgb;
 
 // One group of four pixels as twelve bytes: each pixel's 0x00RRGGBB without its top byte,
 // in the machine's own byte order, so that a 24-bit display reads the same colours as a
@@ -94,17 +70,26 @@ void put_group_rgb24(const PIXEL* src, unsigned char* dst) {
   }
 }
 
+// The pixel row y of the frame.
+const PIXEL* pixel_row(const ZBuffer* zb, int y) {
+  return reinterpret_cast<const PIXEL*>(reinterpret_cast<const unsigned char*>(zb->pbuf) +
+                                        static_cast<ptrdiff_t>(y) * zb->linesize);
+}
+
 // Converts the frame row by row in groups of four pixels; a width that is not a multiple
 // of 4 leaves the last pixels of each row out (and a width below 4 converts nothing).
-template <void (*put_group)(const PIXEL*, unsigned char*), int kGroupBytes>
-void convert_frame(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
+void convert_frame_rgb24(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
   const int groups = zb->xsize >> 2;
   for (int y = 0; y < zb->ysize; ++y) {
-    const PIXEL* src = reinterpret_cast<const PIXEL*>(
-        reinterpret_cast<const unsigned char*>(zb->pbuf) + static_cast<ptrdiff_t>(y) * zb->linesize);
+    const PIXEL* src = pixel_row(zb, y);
     unsigned char* out = dst + y * dst_pitch;
-    for (int i = 0; i < groups; ++i) put_group(src + 4 * i, out + kGroupBytes * i);
+    for (int i = 0; i < groups; ++i) put_group_rgb24(src + 4 * i, out + 12 * i);
   }
+}
+void convert_frame_xrgb32(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
+  const int groups = zb->xsize >> 2;
+  for (int y = 0; y < zb->ysize; ++y)
+    vexa::wide::xrgb32_groups<vexa::wide::kVector>(pixel_row(zb, y), dst + y * dst_pitch, groups);
 }
 
 // Copies the 16-bit rows as they are, destination rows dst_pitch bytes apart.
@@ -170,6 +155,11 @@ void ZB_clear(ZBuffer* zb, int clear_z, int z, int clear_color, int r, int g, in
   if (clear_color) {
     const PIXEL color = zb_rgb_to_pixel(r, g, b);
     unsigned char* row = bytes(zb->pbuf);
+    // Rows without a gap between them are one run of cells: the same bytes in one fill.
+    if (zb->linesize == 2 * zb->xsize) {
+      memset_s(row, color, zb->xsize * zb->ysize);
+      return;
+    }
     for (int y = 0; y < zb->ysize; ++y)
       memset_s(row + static_cast<ptrdiff_t>(y) * zb->linesize, color, zb->xsize);
   }
@@ -183,10 +173,10 @@ void ZB_copyFrameBuffer(ZBuffer* zb, void* buf, int linesize) {
       copy_frame_565(zb, bytes(buf), linesize);
       break;
     case ZB_PIXEL_XRGB32:
-      convert_frame<put_group_xrgb32, 16>(zb, bytes(buf), pixels * 4);
+      convert_frame_xrgb32(zb, bytes(buf), pixels * 4);
       break;
     case ZB_PIXEL_RGB24:
-      convert_frame<put_group_rgb24, 12>(zb, bytes(buf), pixels * 3);
+      convert_frame_rgb24(zb, bytes(buf), pixels * 3);
       break;
     default:
       vx_assert(0);  // an unknown mode: the destination's size is unknown too
@@ -195,25 +185,29 @@ void ZB_copyFrameBuffer(ZBuffer* zb, void* buf, int linesize) {
 
 void ZB_copyBufferFixedPitch(ZBuffer* zb, void* buf) { copy_frame_565(zb, bytes(buf), 320); }
 
-// The fills write whole 32-bit words (two 16-bit cells each), four per step, through
-// memcpy: the buffers may be only 2-byte aligned.
+// The fills write whole 32-bit words (two 16-bit cells each), or wider ones, wherever
+// the address allows: the buffers may be only 2-byte (or, given by a caller, 1-byte)
+// aligned, and the ends are written a cell at a time.
 void memset_s(void* adr, int val, int count) {
   if (count <= 0) return;
   const uint16_t cell = static_cast<uint16_t>(val);
-  const uint32_t word = cell | (static_cast<uint32_t>(cell) << 16);
-  const uint32_t block[4] = {word, word, word, word};
   unsigned char* p = bytes(adr);
-  for (int i = count >> 3; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
-  for (int i = count & 7; i > 0; --i, p += 2) std::memcpy(p, &cell, 2);
+  if (reinterpret_cast<uintptr_t>(p) & 1) {
+    for (int i = count; i > 0; --i, p += 2) std::memcpy(p, &cell, 2);
+    return;
+  }
+  vexa::wide::fill_cells<vexa::wide::kVector>(p, cell, static_cast<size_t>(count));
 }
 
 void memset_l(void* adr, int val, int count) {
   if (count <= 0) return;
   const uint32_t word = static_cast<uint32_t>(val);
-  const uint32_t block[4] = {word, word, word, word};
   unsigned char* p = bytes(adr);
-  for (int i = count >> 2; i > 0; --i, p += sizeof block) std::memcpy(p, block, sizeof block);
-  for (int i = count & 3; i > 0; --i, p += 4) std::memcpy(p, &word, 4);
+  if (reinterpret_cast<uintptr_t>(p) & 3) {
+    for (int i = count; i > 0; --i, p += 4) std::memcpy(p, &word, 4);
+    return;
+  }
+  vexa::wide::fill_words<vexa::wide::kVector>(p, word, static_cast<size_t>(count));
 }
 
 // Exactly count pixels of three bytes each: whole groups of four, then the rest.

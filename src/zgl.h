@@ -7,8 +7,12 @@
 #include <zbuffer.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
+#include "float_bits.h"
+#include "matrix_rows.h"
+#include "screen_area.h"
 #include "saturate.h"
 #include "vx_assert.h"
 #include "zmath.h"
@@ -156,6 +160,29 @@ struct GLTexture {
 
 struct GLSpecBuf;  // the lighting's cached specular-power tables
 
+// Results kept for the next vertices. Neighbouring vertices often share their normal (a
+// face, a strip) and so, under unchanged lighting, their colour: each result is made
+// once and reused while the inputs it was made from are bit for bit the same.
+struct GLVertexReuse {
+  // The eye-space normal, from the current normal; cleared when the normal matrix is
+  // derived anew.
+  int normal_valid;
+  uint32_t normal_from[3];  // bits of the current normal
+  int normal_normalized;    // GL_NORMALIZE then
+  V3 normal;
+  // The lit colour, from the eye-space normal; cleared by every change of the lights,
+  // the materials or the light model, and never set while a light position or a local
+  // viewer makes the colour depend on where the vertex lies.
+  int color_valid;
+  uint32_t color_from[3];  // bits of the eye-space normal
+  V4 color;
+  unsigned int specular_lookups;  // specular-table lookups that lighting made
+  // The last colour converted to the rasterizer's fixed point.
+  int fixed_valid;
+  uint32_t fixed_from[3];  // bits of the colour's r, g, b
+  int fixed[3];
+};
+
 using gl_draw_triangle_func = void (*)(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 
 struct GLContext {
@@ -196,6 +223,13 @@ struct GLContext {
   int matrix_model_projection_updated;
   int matrix_model_projection_no_w_transform;
   int apply_texture_matrix;
+  // The non-zero entries of the model-view, projection and combined matrices, found
+  // with the derived matrices: current while matrix_model_projection_updated is clear.
+  vexa::rows::Terms terms_model_view, terms_projection, terms_model_projection;
+#if defined(__SSE2__)
+  // The model-view and projection matrices by columns, found with the terms.
+  vexa::rows::Columns columns_model_view, columns_projection;
+#endif
 
   GLViewport viewport;
 
@@ -269,6 +303,8 @@ struct GLContext {
 
   // replay depth of nested display lists
   int list_call_depth;
+
+  GLVertexReuse reuse;
 };
 
 extern GLContext* gl_ctx;
@@ -333,15 +369,63 @@ struct GLSpecBuf {
 GLSpecBuf* specbuf_get_buffer(GLContext* c, const int shininess_i, const float shininess);
 void specbuf_free_all(GLContext* c);
 
+// light, continued
+// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
+// same normal under the same lighting (with the same specular-table lookups).
+void gl_light_vertex_anew(GLContext* c, GLVertex* v);
+inline void gl_light_vertex(GLContext* c, GLVertex* v) {
+  const GLVertexReuse& r = c->reuse;
+  if (r.color_valid && same_bits3(v->normal.v, r.color_from)) {
+    // The same inputs give the same colour; the lookups are made again so that the
+    // specular tables age exactly as they would.
+    v->color = r.color;
+    const GLMaterial* m = &c->materials[0];
+    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_get_buffer(c, m->shininess_i, m->shininess);
+    return;
+  }
+  gl_light_vertex_anew(c, v);
+}
+
 // vertex
 void gl_eval_viewport(GLContext* c);
 
 // clip
 void gl_transform_to_viewport(GLContext* c, GLVertex* v);
-int gl_compute_clip_code(const V4* pc);
+// The six plane tests and the unmappable points, in full.
+int gl_clip_code_by_planes(const V4* pc);
+inline int gl_compute_clip_code(const V4* pc) {
+  // The common case, on the bits: w positive and finite and |x|, |y|, |z| at most w. As
+  // w <= w · 1.00001 (rounded up or to w), no coordinate passes a plane and all are finite.
+  const uint32_t w = float_bits(pc->v[3]);
+  if (is_positive_finite(pc->v[3]) && magnitude_bits(pc->v[0]) <= w && magnitude_bits(pc->v[1]) <= w &&
+      magnitude_bits(pc->v[2]) <= w)
+    return 0;
+  return gl_clip_code_by_planes(pc);
+}
 void gl_draw_point(GLContext* c, GLVertex* p0);
 void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2);
-void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
+// A triangle with a vertex outside the view volume: dropped, or clipped.
+void gl_draw_triangle_crossing(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
+// Inline: every triangle of the pipeline comes here.
+inline void gl_draw_triangle(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if ((p0->clip_code | p1->clip_code | p2->clip_code) != 0) {
+    gl_draw_triangle_crossing(c, p0, p1, p2);
+    return;
+  }
+  // Twice the signed screen area; screen y grows downward, so with the default front
+  // face a counter-clockwise triangle (y up) has a negative area and is a front face.
+  const float norm =
+      gl_screen_area(p1->zp.x - p0->zp.x, p1->zp.y - p0->zp.y, p2->zp.x - p0->zp.x, p2->zp.y - p0->zp.y);
+  if (norm == 0) return;
+  const bool front = (norm < 0) != (c->current_front_face != 0);
+  if (!c->cull_face_enabled) {
+    (front ? c->draw_triangle_front : c->draw_triangle_back)(c, p0, p1, p2);
+  } else if (c->current_cull_face == GL_BACK) {
+    if (front) c->draw_triangle_front(c, p0, p1, p2);
+  } else if (c->current_cull_face == GL_FRONT) {
+    if (!front) c->draw_triangle_back(c, p0, p1, p2);
+  }
+}
 void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
 void gl_draw_triangle_line(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);

@@ -27,10 +27,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "saturate.h"
+#include "screen_area.h"
 #include "zpixel.h"
+#include "zwide.h"
 
 namespace vexa::tri {
 
@@ -74,17 +77,19 @@ template <bool kClamp, class Span>
   for (; n >= 0; --n, ++pp, ++pz) put_pixel<kClamp>(span, pp, pz);
 }
 
-// A filler whose rows need more than a span brings its own row routine.
+// A filler whose rows need more than a span brings its own row routine. `room` is the
+// number of cells from pz to the end of the row (at least n + 1).
 template <class F>
-concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n,
+concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n, int room,
                              const typename F::Values& left) {
-  f.template row<true>(pp, pz, n, left);
+  f.template row<true>(pp, pz, n, room, left);
 };
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
 // every interpolant's value there with its two row steps (for the floor and floor + 1).
+// On the k-th row x1 is l1.x + ceil(k * slope / 65536).
 template <class V>
-struct LeftEdge {
+struct LeftEdgeStepped {
   int x1, dxdy_min, dxdy_max, error, derror;
   V value, step_min, step_max;
 
@@ -107,6 +112,8 @@ struct LeftEdge {
       step_max.f[k] = step_min.f[k] + ddx.f[k];
     }
   }
+  int x() const { return x1; }
+  const V& values() const { return value; }
 
   // To the next row: x1 moves by ceil of the slope when the fraction carries.
   void next_row() {
@@ -121,6 +128,43 @@ struct LeftEdge {
     }
   }
 };
+
+// The same edge for integer values, without the branch: x1 is the ceiling of the
+// edge's 16.16 position, and a value is its start plus k · dq/dy plus (x1 - l1.x) · dq/dx,
+// modulo 2^32 - exactly what the row steps of the stepped edge add up to (each is dq/dy
+// plus the row's shift of x1 times dq/dx, in the same wrapping arithmetic).
+template <class V>
+struct LeftEdgeDirect {
+  uint32_t xl, dxl;  // 16.16 position and slope
+  V base;            // the values at column 0 of the row: at_l1 - l1.x · dq/dx + k · dq/dy
+  V ddx, ddy;
+
+  void start(const ZBufferPoint& l1, const ZBufferPoint& l2, const V& at_l1, const V& dx,
+             const V& dy_step) {
+    const int dy = l2.y - l1.y;
+    dxl = static_cast<uint32_t>(dy > 0 ? ((l2.x - l1.x) * 65536) / dy : 0);  // toward zero
+    xl = static_cast<uint32_t>(l1.x) << 16;
+    ddx = dx;
+    ddy = dy_step;
+    for (int k = 0; k < V::kInts; ++k) base.i[k] = at_l1.i[k] - static_cast<uint32_t>(l1.x) * dx.i[k];
+  }
+  int x() const { return static_cast<int32_t>(xl + 0xffffu) >> 16; }  // ceiling
+  V values() const {
+    V v;
+    const uint32_t x1 = static_cast<uint32_t>(x());
+    for (int k = 0; k < V::kInts; ++k) v.i[k] = base.i[k] + x1 * ddx.i[k];
+    return v;
+  }
+  void next_row() {
+    xl += dxl;
+    for (int k = 0; k < V::kInts; ++k) base.i[k] += ddy.i[k];
+  }
+};
+
+// The direct form for depth alone (the flat filler): one product per drawn row costs
+// less than the branch. With more values the products outweigh it.
+template <class V>
+using LeftEdge = std::conditional_t<V::kFloats == 0 && V::kInts == 1, LeftEdgeDirect<V>, LeftEdgeStepped<V>>;
 
 struct RightEdge {
   uint32_t x2, dx2dy2;  // 16.16
@@ -161,26 +205,59 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
                const typename F::Values& v1, const typename F::Values& ddx,
                const typename F::Values& ddy, bool p1_right) {
   using V = typename F::Values;
-  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * zb->linesize;
-  uint16_t* zrow = zb->zbuf + p0->y * zb->xsize;
+  // Read once: the rows' stores could otherwise make the compiler read them again.
+  const int linesize = zb->linesize, xsize = zb->xsize;
+  unsigned char* prow = reinterpret_cast<unsigned char*>(zb->pbuf) + p0->y * linesize;
+  uint16_t* zrow = zb->zbuf + p0->y * xsize;
   LeftEdge<V> left;
   RightEdge right;
 
   const auto draw_rows = [&](int nb_lines) {
+#if defined(__SSE2__)
+    if constexpr (!kClamp && requires { requires F::kLaneRows; }) {
+      // The same rows with the edges' state in locals, for the compiler to keep in
+      // registers.
+      uint32_t xl = left.xl, x2 = right.x2, zbase = left.base.i[0];
+      const uint32_t dxl = left.dxl, dx2 = right.dx2dy2, dzdy = left.ddy.i[0], dzdx = left.ddx.i[0];
+      for (; nb_lines > 0; --nb_lines) {
+        const int x1 = static_cast<int32_t>(xl + 0xffffu) >> 16;
+        const int n = (static_cast<int32_t>(x2) >> 16) - x1;
+        if (n >= 0) {
+          PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
+          uint16_t* pz = zrow + x1;
+          const uint32_t z = zbase + static_cast<uint32_t>(x1) * dzdx;
+          if (n < 8 && xsize - x1 >= 8)
+            filler.lanes.draw(pp, pz, n + 1, z);
+          else
+            filler.template row<false>(pp, pz, n, xsize - x1, V{{z}, {}});
+        }
+        xl += dxl;
+        x2 += dx2;
+        zbase += dzdy;
+        prow += linesize;
+        zrow += xsize;
+      }
+      left.xl = xl;
+      left.base.i[0] = zbase;
+      right.x2 = x2;
+      return;
+    }
+#endif
     for (; nb_lines > 0; --nb_lines) {
-      const int n = right.x() - left.x1;
+      const int x1 = left.x();
+      const int n = right.x() - x1;
       if (n >= 0) {
-        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + left.x1;
-        uint16_t* pz = zrow + left.x1;
+        PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
+        uint16_t* pz = zrow + x1;
         if constexpr (HasOwnRow<F>)
-          filler.template row<kClamp>(pp, pz, n, left.value);
+          filler.template row<kClamp>(pp, pz, n, xsize - x1, left.values());
         else
-          draw_row_in_fours<kClamp>(filler.span(left.value), pp, pz, n);
+          draw_row_in_fours<kClamp>(filler.span(left.values()), pp, pz, n);
       }
       left.next_row();
       right.x2 += right.dx2dy2;
-      prow += zb->linesize;
-      zrow += zb->xsize;
+      prow += linesize;
+      zrow += xsize;
     }
   };
 
@@ -208,7 +285,7 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
 //   void prepare(p0, p1, p2)  once the area is known to be non-zero; points sorted by y
 //   void setup(ddx)           with the per-pixel gradients, before the rows
 //   Span span(left)           a row's pixel stepper (see put_pixel), or instead
-//   void row<kClamp>(pp, pz, n, left)  its own row routine (HasOwnRow)
+//   void row<kClamp>(pp, pz, n, room, left)  its own row routine (HasOwnRow)
 template <class F>
 void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
   using V = typename F::Values;
@@ -227,12 +304,12 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   }
 
   // Twice the signed area; its reciprocal scales the edge vectors for the gradients.
+  float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
+  if (fz == 0.0f) return;  // the points lie on one line
   float fdx1 = static_cast<float>(p1->x - p0->x);
   float fdy1 = static_cast<float>(p1->y - p0->y);
   float fdx2 = static_cast<float>(p2->x - p0->x);
   float fdy2 = static_cast<float>(p2->y - p0->y);
-  float fz = fdx1 * fdy2 - fdx2 * fdy1;
-  if (fz == 0.0f) return;  // the points lie on one line
   fz = 1.0f / fz;
   fdx1 *= fz;
   fdy1 *= fz;
@@ -269,6 +346,59 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
 
 inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z); }
 
+// Where SSE2 is part of the baseline (x86-64), rows of the flat filler are drawn eight
+// pixels a step; the scalar rows are their twin, used elsewhere and for the rest.
+inline constexpr bool kVectorRows = vexa::wide::kVector;
+#if defined(__SSE2__)
+
+// Eight pixels of a row whose candidate depths all fit 16 bits, the first `count` of them
+// drawn (1 to 8): lane k's candidate is z + k·dz. With z·4 + k·dz·4 in a 32-bit lane,
+// the high half is the candidate z >> 14 (below 2^30, z·4 does not wrap), which the
+// arithmetic shift and the signed pack carry over exactly as 16 bits. The test
+// candidate >= stored is a saturating difference stored - candidate of 0; lanes past
+// `count` and lanes that fail write back what they read.
+struct FlatLanes {
+  __m128i step_lo, step_hi;  // k·dz·4 for lanes 0-3 and 4-7
+  __m128i color;             // the pixel in every lane
+
+  void set(uint32_t dz, PIXEL c) {
+    const uint32_t d = dz << 2;
+    step_lo = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d), static_cast<int>(3 * d));
+    step_hi = _mm_add_epi32(step_lo, _mm_set1_epi32(static_cast<int>(4 * d)));
+    color = _mm_set1_epi16(static_cast<short>(c));
+  }
+  static __m128i first_lanes(int count) {
+    alignas(16) static constexpr uint16_t kMasks[9][8] = {
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0},
+        {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}};
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[count]));
+  }
+  // old with the lanes of `mask` taken from `value`.
+  static __m128i blend(__m128i old, __m128i value, __m128i mask) {
+    return _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, value), mask));
+  }
+  void draw(PIXEL* pp, uint16_t* pz, int count, uint32_t z) const {
+    const __m128i base = _mm_set1_epi32(static_cast<int>(z << 2));
+    const __m128i candidate = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
+                                              _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+    __m128i* zcell = reinterpret_cast<__m128i*>(pz);
+    __m128i* pcell = reinterpret_cast<__m128i*>(pp);
+    const __m128i stored = _mm_loadu_si128(zcell);
+    const __m128i pass = _mm_and_si128(
+        _mm_cmpeq_epi16(_mm_subs_epu16(stored, candidate), _mm_setzero_si128()), first_lanes(count));
+    _mm_storeu_si128(zcell, blend(stored, candidate, pass));
+    _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
+  }
+};
+#endif
+
 // One colour, from the point that sorts last.
 struct Flat {
   using Values = Interpolants<1, 0>;
@@ -280,14 +410,44 @@ struct Flat {
   };
   PIXEL color = 0;
   uint32_t dzdx = 0;
+#if defined(__SSE2__)
+  static constexpr bool kLaneRows = true;  // rows whose depths fit go through `lanes`
+  FlatLanes lanes;
+#endif
 
   static Values read(const ZBufferPoint& p) { return {{z_of(p)}, {}}; }
   bool begin(const ZBuffer&) { return true; }
   void prepare(const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint* p2) {
     color = zb_rgb_to_pixel(p2->r, p2->g, p2->b);
   }
-  void setup(const Values& ddx) { dzdx = ddx.i[0]; }
+  void setup(const Values& ddx) {
+    dzdx = ddx.i[0];
+#if defined(__SSE2__)
+    lanes.set(dzdx, color);
+#endif
+  }
   Span span(const Values& left) const { return {left.i[0], dzdx, color}; }
+
+  // Rows whose depths all fit go eight pixels a step where the row has room for eight
+  // cells; the rest, and rows that may clamp, one pixel at a time.
+  template <bool kClamp, bool kUseVector = kVectorRows>
+  void row(PIXEL* pp, uint16_t* pz, int n, [[maybe_unused]] int room, const Values& left) const {
+#if defined(__SSE2__)
+    if constexpr (kUseVector && !kClamp) {
+      uint32_t z = left.i[0];
+      int count = n + 1;
+      for (; count > 8 && room >= 8; count -= 8, room -= 8, pp += 8, pz += 8, z += 8 * dzdx)
+        lanes.draw(pp, pz, 8, z);
+      if (room >= 8) {
+        lanes.draw(pp, pz, count, z);
+        return;
+      }
+      draw_row_in_fours<kClamp>(Span{z, dzdx, color}, pp, pz, count - 1);
+      return;
+    }
+#endif
+    draw_row_in_fours<kClamp>(span(left), pp, pz, n);
+  }
 };
 
 // Gouraud colour, all three components stepped by one addition on a packed word:
@@ -410,7 +570,7 @@ struct MappingPerspective : TextureBase {
   static float reciprocal(float fz) { return fz != 0.0f ? 1.0f / fz : 0.0f; }
 
   template <bool kClamp>
-  void row(PIXEL* pp, uint16_t* pz, int n, const Values& left) const {
+  void row(PIXEL* pp, uint16_t* pz, int n, int, const Values& left) const {
     TextureSpan span{left.i[0], dzdx, 0, 0, 0, 0, texture};
     float fz = z_to_float(left.i[0]);  // the row's own float depth
     float zinv = reciprocal(fz);

@@ -1,5 +1,7 @@
 // Viewport mapping, clip codes, the line and triangle clippers, facing and culling.
+#include <bit>
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <limits>
 
@@ -74,6 +76,52 @@ TEST(ClipCode, PlanesToleranceAndUnmappablePoints) {
   for (const Case& k : cases)
     EXPECT_EQ(gl_compute_clip_code(&k.p), k.code)
         << k.p.v[0] << ' ' << k.p.v[1] << ' ' << k.p.v[2] << ' ' << k.p.v[3];
+}
+
+// The code as the six plane tests define it, taken plainly: w widened in double, strict
+// comparisons, and a point that cannot be divided by its w outside every plane.
+int clip_code_by_planes(const V4& p) {
+  const float x = p.v[0], y = p.v[1], z = p.v[2], w = p.v[3];
+  const float w1 = static_cast<float>(static_cast<double>(w) * 1.00001);
+  const int bits = (x < -w1) | ((x > w1) << 1) | ((y < -w1) << 2) | ((y > w1) << 3) |
+                   ((z < -w1) << 4) | ((z > w1) << 5);
+  const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(w);
+  if (!finite || (bits == 0 && !(w > 0))) return 0x3f;
+  return bits;
+}
+
+// The shortcut for points well inside decides nothing else: coordinates on, next to and
+// across every plane, at both zeros, tiny and huge w, and the non-finite values.
+TEST(ClipCode, EqualsThePlaneTestsEverywhere) {
+  std::vector<float> ws = {1, 2, 0.5f, 1e-30f, 1e-40f, 3e38f, std::numeric_limits<float>::max(), 0, -0.0f,
+                           -1, kInf, -kInf, kNaN, 7.25f};
+  std::vector<V4> points;
+  for (float w : ws) {
+    std::vector<float> near_w = {0, -0.0f, w, -w, std::nextafter(w, kInf), std::nextafter(w, -kInf),
+                                 std::nextafter(-w, kInf), std::nextafter(-w, -kInf),
+                                 static_cast<float>(static_cast<double>(w) * 1.00001),
+                                 std::nextafter(static_cast<float>(static_cast<double>(w) * 1.00001), kInf),
+                                 w * 0.5f, kNaN, kInf, -kInf, 1e-45f};
+    for (float a : near_w)
+      for (int axis = 0; axis < 3; ++axis) {
+        V4 p = gl_V4_New(0.25f * w, -0.125f * w, 0.5f * w, w);
+        p.v[axis] = a;
+        points.push_back(p);
+      }
+  }
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 200000; ++i) {
+    V4 p;
+    for (float& f : p.v) {
+      const uint32_t r = next();
+      f = (r & 3) == 0 ? std::bit_cast<float>(next()) : static_cast<float>(static_cast<int32_t>(next() % 4001) - 2000) / 1000.0f;
+    }
+    points.push_back(p);
+  }
+  for (const V4& p : points)
+    ASSERT_EQ(gl_compute_clip_code(&p), clip_code_by_planes(p))
+        << p.v[0] << ' ' << p.v[1] << ' ' << p.v[2] << ' ' << p.v[3];
 }
 
 // ------------------------------------------------------------------ mapping
