@@ -315,20 +315,13 @@ constexpr int kScenesPerGroup = 50;
 // scene n is drawn on a frame of 320x240, 64x48, 321x243 or 17x300 by n mod 4.
 constexpr std::uint64_t kGroups[] = {
     0xb58f6c674bed487cu, 0x712b4e0af3b7442cu, 0xfecaf32e4b884d6eu, 0x95cfaeda040ad834u,
-    0xe154a429405235fau, 0x2d66ce64dfcd2723u, 0x8ac61cd96553bd6bu, 0x295b8641ce8f3336u,
-    0x649fb668063c1ceeu, 0x7f94a51e8e16d475u, 0x979ece80882865d0u, 0x0ecb9172b0e24693u,
-    0x5af3cbce5a8d90d7u, 0xc900ca4e4550fbdau, 0xa3f2f6cb59149ceeu, 0x3646285c0af6a688u,
+    0xe154a429405235fau, 0xad27056dca96ce84u, 0x8ac61cd96553bd6bu, 0x295b8641ce8f3336u,
+    0x649fb668063c1ceeu, 0x7f94a51e8e16d475u, 0x028da4403c6c2da9u, 0x89d254bc847c7a26u,
+    0x5af3cbce5a8d90d7u, 0xbf9042c071e2f983u, 0x049bf7e761a599d4u, 0xeb31c66c1c292fc5u,
     0xea2d08cbc4ada117u, 0xa9f7aa41aa69454cu, 0xc0a93380e30b052eu, 0x155af7bf44a65347u,
 };
 
-#if defined(_WIN32)
-constexpr bool kOwnLibmValues = true;
-#else
-constexpr bool kOwnLibmValues = false;
-#endif
-
 TEST(SceneChecksums, RandomScenesKeepTheirChecksums) {
-  if (kOwnLibmValues) GTEST_SKIP() << "the C library's cosines, sines and powers differ here";
   const bool print = std::getenv("VEXA_SCENE_HASHES") != nullptr;
   const int sizes[4][2] = {{320, 240}, {64, 48}, {321, 243}, {17, 300}};
   int group = 0;
@@ -349,13 +342,12 @@ TEST(SceneChecksums, RandomScenesKeepTheirChecksums) {
 // The gears pushed across the frame's edges and through the near plane: lit geometry
 // through the clippers, in every output mode.
 TEST(SceneChecksums, GearsAcrossTheEdgesAndTheNearPlane) {
-  if (kOwnLibmValues) GTEST_SKIP() << "the C library's cosines and sines differ here";
   struct Run {
     int width, height, mode;
     std::uint64_t checksum;
   };
-  const Run runs[] = {{320, 240, ZB_PIXEL_565, 0xbb1471937c470ef0u},
-                      {640, 480, ZB_PIXEL_XRGB32, 0x908bd5e7a5b4bca4u},
+  const Run runs[] = {{320, 240, ZB_PIXEL_565, 0x1268dddea58c972fu},
+                      {640, 480, ZB_PIXEL_XRGB32, 0x1933fb4fe6dc127bu},
                       {96, 64, ZB_PIXEL_RGB24, 0x0aeffe20734c11efu}};
   for (const Run& run : runs) {
     view_rotx = 20.0f;
