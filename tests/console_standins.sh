@@ -41,7 +41,16 @@ fi
 
 skip() { echo "SKIP: $*"; exit 77; }
 
-if [ -z "${VEXA_STANDINS_INSIDE:-}" ]; then
+# The second stage runs in the namespace that the first made with unshare: its mount
+# namespace is not its parent's. The mark alone (say, left in a caller's environment)
+# must never make this script mount over the machine's own /dev and /usr.
+inside=""
+if [ -n "${VEXA_STANDINS_INSIDE:-}" ] &&
+  [ "$(readlink /proc/self/ns/mnt)" != "$(readlink "/proc/$PPID/ns/mnt" 2>/dev/null)" ]; then
+  inside=1
+fi
+
+if [ -z "$inside" ]; then
   [ "$(id -u)" -eq 0 ] || skip "stand-in devices need root (a private mount namespace)"
   command -v unshare >/dev/null 2>&1 || skip "unshare is not installed"
   unshare --mount --propagation private true 2>/dev/null ||

@@ -38,6 +38,9 @@ check_ending() {
 }
 
 suppress_x11_leaks
+# X11 only: when the X server cannot be reached, SDL must never fall back to drawing
+# on the machine's console (its frame-buffer driver opens /dev/fb0).
+export SDL_VIDEODRIVER=x11
 
 start_xvfb
 

@@ -5,10 +5,10 @@
 #include "gears_frame.h"
 
 void gears_turn_view(std::uint32_t buttons) {
-  if (buttons & kButtonUp) view_rotx += 5.0f;
-  if (buttons & kButtonDown) view_rotx -= 5.0f;
-  if (buttons & kButtonLeft) view_roty += 5.0f;
-  if (buttons & kButtonRight) view_roty -= 5.0f;
+  if (buttons & kButtonUp) view_rotx += kViewStep;
+  if (buttons & kButtonDown) view_rotx -= kViewStep;
+  if (buttons & kButtonLeft) view_roty += kViewStep;
+  if (buttons & kButtonRight) view_roty -= kViewStep;
 }
 
 bool gp2x_gears_turn(ZBuffer* frame, std::uint32_t buttons, void* screen) {

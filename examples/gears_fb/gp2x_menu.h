@@ -4,8 +4,8 @@
 
 // Changes to the menu's folder "/usr/gp2x" and replaces the process with "gp2xmenu"
 // (one argument, "gp2xmenu"), after flushing every output stream. Returns only when
-// that fails. The program path is
-// relative, so nothing is started unless the change of folder succeeded.
+// that fails. The program path is relative, so nothing is started unless the change
+// of folder succeeded.
 void gp2x_start_menu();
 
 #endif
