@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -83,6 +84,13 @@ template <class F>
 concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n, int room,
                              const typename F::Values& left) {
   f.template row<true>(pp, pz, n, room, left);
+};
+
+// A filler that can draw a whole triangle whose candidate depths fit its own way, where
+// the frame allows (fill_wide returns false where it does not).
+template <class F>
+concept HasWideRows = requires(const F& f, const ZBuffer* zb, const ZBufferPoint* p) {
+  { f.fill_wide(zb, p, p, p, 0u, 0u, 0u, 0, true) } -> std::same_as<bool>;
 };
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
@@ -213,36 +221,6 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
   RightEdge right;
 
   const auto draw_rows = [&](int nb_lines) {
-#if defined(__SSE2__)
-    if constexpr (!kClamp && requires { requires F::kLaneRows; }) {
-      // The same rows with the edges' state in locals, for the compiler to keep in
-      // registers.
-      uint32_t xl = left.xl, x2 = right.x2, zbase = left.base.i[0];
-      const uint32_t dxl = left.dxl, dx2 = right.dx2dy2, dzdy = left.ddy.i[0], dzdx = left.ddx.i[0];
-      for (; nb_lines > 0; --nb_lines) {
-        const int x1 = static_cast<int32_t>(xl + 0xffffu) >> 16;
-        const int n = (static_cast<int32_t>(x2) >> 16) - x1;
-        if (n >= 0) {
-          PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
-          uint16_t* pz = zrow + x1;
-          const uint32_t z = zbase + static_cast<uint32_t>(x1) * dzdx;
-          if (n < 8 && xsize - x1 >= 8)
-            filler.lanes.draw(pp, pz, n + 1, z);
-          else
-            filler.template row<false>(pp, pz, n, xsize - x1, V{{z}, {}});
-        }
-        xl += dxl;
-        x2 += dx2;
-        zbase += dzdy;
-        prow += linesize;
-        zrow += xsize;
-      }
-      left.xl = xl;
-      left.base.i[0] = zbase;
-      right.x2 = x2;
-      return;
-    }
-#endif
     for (; nb_lines > 0; --nb_lines) {
       const int x1 = left.x();
       const int n = right.x() - x1;
@@ -336,9 +314,12 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
                      p2->y, static_cast<int32_t>(ddx.i[0]), static_cast<int32_t>(ddy.i[0])};
   const bool p1_right = fz > 0;
-  if (box.fits(*p0, v0.i[0]) && (p1_right || box.fits(*p1, v1.i[0])))
+  if (box.fits(*p0, v0.i[0]) && (p1_right || box.fits(*p1, v1.i[0]))) {
+    if constexpr (HasWideRows<F>) {
+      if (filler.fill_wide(zb, p0, p1, p2, v0.i[0], v1.i[0], ddy.i[0], box.x1, p1_right)) return;
+    }
     fill_rows<false>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
-  else
+  } else
     fill_rows<true>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
 }
 
@@ -351,12 +332,11 @@ inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z);
 inline constexpr bool kVectorRows = vexa::wide::kVector;
 #if defined(__SSE2__)
 
-// Eight pixels of a row whose candidate depths all fit 16 bits, the first `count` of them
-// drawn (1 to 8): lane k's candidate is z + k·dz. With z·4 + k·dz·4 in a 32-bit lane,
-// the high half is the candidate z >> 14 (below 2^30, z·4 does not wrap), which the
-// arithmetic shift and the signed pack carry over exactly as 16 bits. The test
-// candidate >= stored is a saturating difference stored - candidate of 0; lanes past
-// `count` and lanes that fail write back what they read.
+// Eight pixels of a row whose candidate depths all fit 16 bits: lane k's candidate is
+// z + k·dz. With z·4 + k·dz·4 in a 32-bit lane, the high half is the candidate z >> 14
+// (below 2^30, z·4 does not wrap), which the arithmetic shift and the signed pack carry
+// over exactly as 16 bits. The test candidate >= stored is a saturating difference
+// stored - candidate of 0; lanes left out and lanes that fail write back what they read.
 struct FlatLanes {
   __m128i step_lo, step_hi;  // k·dz·4 for lanes 0-3 and 4-7
   __m128i color;             // the pixel in every lane
@@ -367,9 +347,9 @@ struct FlatLanes {
     step_hi = _mm_add_epi32(step_lo, _mm_set1_epi32(static_cast<int>(4 * d)));
     color = _mm_set1_epi16(static_cast<short>(c));
   }
-  static __m128i first_lanes(int count) {
-    alignas(16) static constexpr uint16_t kMasks[9][8] = {
-        {0, 0, 0, 0, 0, 0, 0, 0},
+  // The first n + 1 lanes (n from 0 to 7).
+  static __m128i first_lanes(int n) {
+    alignas(16) static constexpr uint16_t kMasks[8][8] = {
         {0xffff, 0, 0, 0, 0, 0, 0, 0},
         {0xffff, 0xffff, 0, 0, 0, 0, 0, 0},
         {0xffff, 0xffff, 0xffff, 0, 0, 0, 0, 0},
@@ -378,23 +358,107 @@ struct FlatLanes {
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0},
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0},
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}};
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[count]));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[n]));
   }
   // old with the lanes of `mask` taken from `value`.
   static __m128i blend(__m128i old, __m128i value, __m128i mask) {
     return _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, value), mask));
   }
-  void draw(PIXEL* pp, uint16_t* pz, int count, uint32_t z) const {
-    const __m128i base = _mm_set1_epi32(static_cast<int>(z << 2));
-    const __m128i candidate = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
-                                              _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+  // The candidates of the eight cells from the one whose z·4 is z4.
+  __m128i candidates(uint32_t z4) const {
+    const __m128i base = _mm_set1_epi32(static_cast<int>(z4));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
+                           _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+  }
+  // The depth test and writes of the eight cells, or of the `lanes` among them. With
+  // d = stored - candidate, saturated, a candidate passes where d is 0, and the new depth
+  // is candidate + d: the candidate where it passes, stored where it fails (d is then
+  // stored - candidate exactly). A lane left out gets the candidate 0, so stored + 0.
+  template <bool kAllLanes>
+  [[gnu::always_inline]] void put(PIXEL* pp, uint16_t* pz, __m128i candidate, __m128i lanes) const {
     __m128i* zcell = reinterpret_cast<__m128i*>(pz);
     __m128i* pcell = reinterpret_cast<__m128i*>(pp);
-    const __m128i stored = _mm_loadu_si128(zcell);
-    const __m128i pass = _mm_and_si128(
-        _mm_cmpeq_epi16(_mm_subs_epu16(stored, candidate), _mm_setzero_si128()), first_lanes(count));
-    _mm_storeu_si128(zcell, blend(stored, candidate, pass));
+    if (!kAllLanes) candidate = _mm_and_si128(candidate, lanes);
+    const __m128i d = _mm_subs_epu16(_mm_loadu_si128(zcell), candidate);
+    _mm_storeu_si128(zcell, _mm_add_epi16(candidate, d));
+    __m128i pass = _mm_cmpeq_epi16(d, _mm_setzero_si128());
+    if (!kAllLanes) pass = _mm_and_si128(pass, lanes);
     _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
+  }
+  // The first n + 1 (1 to 8) of the eight cells from pz; z4 is the first one's z·4.
+  void draw(PIXEL* pp, uint16_t* pz, int n, uint32_t z4) const {
+    put<false>(pp, pz, candidates(z4), first_lanes(n));
+  }
+  // A row of n + 1 cells, n at least 8: eight at a time from the left, then the last
+  // eight of the row, which may overlap the group before. A cell drawn twice is drawn
+  // the same way again: its stored depth is then its candidate (which passes and writes
+  // the same bytes) or above it (which fails again).
+  void draw_long(PIXEL* pp, uint16_t* pz, int n, uint32_t z4, uint32_t dz4) const {
+    const uint32_t z4_last = z4 + static_cast<uint32_t>(n - 7) * dz4;
+    PIXEL* const pp_last = pp + (n - 7);
+    uint16_t* const pz_last = pz + (n - 7);
+    for (; pz < pz_last; pp += 8, pz += 8, z4 += 8 * dz4) put<true>(pp, pz, candidates(z4), __m128i{});
+    put<true>(pp_last, pz_last, candidates(z4_last), __m128i{});
+  }
+};
+
+// The rows of a triangle whose candidate depths all fit, eight cells a step, where every
+// row's eight cells from its left end lie inside both buffers (they may run past the row
+// into the next one, whose cells are written back as they were read). The state of both
+// edges is kept in locals. kSharedRows: the pixel rows are as long as the depth rows, so
+// that a pixel lies a fixed distance in bytes from its depth.
+//
+// Both ends step in one 64-bit sum: the right end (16.16) in the high half, the left end
+// (16.16 plus 0xffff, whose top half is the ceiling) in the low half. Exact: each step
+// takes the left end to the next row of its edge, at most to the edge's lower point, so
+// it stays between two columns of the frame, in 0..2^31 - 1, and never carries into or
+// borrows from the right end: each half holds what its own 32-bit sum holds. Only the
+// step after the triangle's last row goes past an edge, and nothing reads it.
+template <bool kSharedRows>
+struct FlatWideRows {
+  FlatLanes lanes;
+  uint16_t* zrow;           // the row's first depth cell
+  PIXEL* prow;              // and its first pixel (kSharedRows: unused)
+  uintptr_t to_pixel;       // kSharedRows: pixel address minus depth address
+  ptrdiff_t zstep, pstep;   // cells per row
+  uint64_t ends;            // right end << 32 | left end
+  uint32_t dxl, dx2;        // the steps of the left and the right end
+  uint32_t z4, dz4dy, dz4;  // z·4 at column 0 of the row, its step per row and per column
+
+  void set_left(uint32_t x, uint32_t dx) {
+    ends = (ends >> 32 << 32) | (x + 0xffffu);
+    dxl = dx;
+  }
+  void set_right(uint32_t x, uint32_t dx) {
+    ends = static_cast<uint64_t>(x) << 32 | static_cast<uint32_t>(ends);
+    dx2 = dx;
+  }
+
+  [[gnu::always_inline]] void draw(int nb_lines) {
+    uint16_t* zr = zrow;
+    PIXEL* pr = prow;
+    uint64_t e = ends;
+    const uint64_t de = (static_cast<uint64_t>(dx2) << 32) + static_cast<uint64_t>(static_cast<int32_t>(dxl));
+    uint32_t z = z4;
+    for (; nb_lines > 0; --nb_lines) {
+      const ptrdiff_t x1 = static_cast<int32_t>(static_cast<uint32_t>(e)) >> 16;
+      const ptrdiff_t n = (static_cast<int32_t>(static_cast<uint32_t>(e >> 32)) >> 16) - x1;
+      const uint32_t zx = z + static_cast<uint32_t>(x1) * dz4;
+      uint16_t* const pz = zr + x1;
+      PIXEL* const pp = kSharedRows ? reinterpret_cast<PIXEL*>(reinterpret_cast<uintptr_t>(pz) + to_pixel) : pr + x1;
+      if (static_cast<size_t>(n) < 8)
+        lanes.draw(pp, pz, static_cast<int>(n), zx);
+      else if (n >= 0)
+        lanes.draw_long(pp, pz, static_cast<int>(n), zx, dz4);
+      e += de;
+      z += dz4dy;
+      zr += zstep;
+      if (!kSharedRows) pr += pstep;
+    }
+    zrow = zr;
+    prow = pr;
+    ends = e;
+    z4 = z;
   }
 };
 #endif
@@ -411,7 +475,6 @@ struct Flat {
   PIXEL color = 0;
   uint32_t dzdx = 0;
 #if defined(__SSE2__)
-  static constexpr bool kLaneRows = true;  // rows whose depths fit go through `lanes`
   FlatLanes lanes;
 #endif
 
@@ -428,26 +491,76 @@ struct Flat {
   }
   Span span(const Values& left) const { return {left.i[0], dzdx, color}; }
 
-  // Rows whose depths all fit go eight pixels a step where the row has room for eight
-  // cells; the rest, and rows that may clamp, one pixel at a time.
+  // Rows whose depths all fit go eight pixels a step: long rows always (they stay inside
+  // the row), short ones where the row has room for eight cells; the rest, and rows that
+  // may clamp, one pixel at a time.
   template <bool kClamp, bool kUseVector = kVectorRows>
   void row(PIXEL* pp, uint16_t* pz, int n, [[maybe_unused]] int room, const Values& left) const {
 #if defined(__SSE2__)
     if constexpr (kUseVector && !kClamp) {
-      uint32_t z = left.i[0];
-      int count = n + 1;
-      for (; count > 8 && room >= 8; count -= 8, room -= 8, pp += 8, pz += 8, z += 8 * dzdx)
-        lanes.draw(pp, pz, 8, z);
-      if (room >= 8) {
-        lanes.draw(pp, pz, count, z);
+      const uint32_t z4 = left.i[0] << 2;
+      if (n >= 8) {
+        lanes.draw_long(pp, pz, n, z4, dzdx << 2);
         return;
       }
-      draw_row_in_fours<kClamp>(Span{z, dzdx, color}, pp, pz, count - 1);
-      return;
+      if (room >= 8) {
+        lanes.draw(pp, pz, n, z4);
+        return;
+      }
     }
 #endif
     draw_row_in_fours<kClamp>(span(left), pp, pz, n);
   }
+
+#if defined(__SSE2__)
+  // A triangle whose candidate depths all fit, drawn by FlatWideRows when the eight cells
+  // from every row's left end lie inside both buffers: up to the last row, p2.y, and the
+  // rightmost column, xmax (the pixel rows are at least as long as the depth rows).
+  // False leaves it to the rows one by one. z0, z1: the depths of p0 and p1.
+  bool fill_wide(const ZBuffer* zb, const ZBufferPoint* p0, const ZBufferPoint* p1, const ZBufferPoint* p2,
+                 uint32_t z0, uint32_t z1, uint32_t dzdy, int xmax, bool p1_right) const {
+    const int xsize = zb->xsize;
+    if ((zb->ysize - p2->y) * xsize - xmax < 8) return false;
+    if (zb->linesize == 2 * xsize)
+      fill_wide_rows<true>(zb, p0, p1, p2, z0, z1, dzdy, p1_right);
+    else
+      fill_wide_rows<false>(zb, p0, p1, p2, z0, z1, dzdy, p1_right);
+    return true;
+  }
+  // The edges as LeftEdgeDirect and RightEdge keep them.
+  template <bool kSharedRows>
+  void fill_wide_rows(const ZBuffer* zb, const ZBufferPoint* p0, const ZBufferPoint* p1,
+                      const ZBufferPoint* p2, uint32_t z0, uint32_t z1, uint32_t dzdy, bool p1_right) const {
+    const auto slope = [](const ZBufferPoint* a, const ZBufferPoint* b) {
+      const int dy = b->y - a->y;
+      return static_cast<uint32_t>(dy > 0 ? ((b->x - a->x) * 65536) / dy : 0);  // toward zero
+    };
+    const auto fixed = [](const ZBufferPoint* a) { return static_cast<uint32_t>(a->x) << 16; };
+    FlatWideRows<kSharedRows> rows;
+    rows.lanes = lanes;
+    rows.zstep = zb->xsize;
+    rows.pstep = zb->linesize >> 1;
+    rows.zrow = zb->zbuf + p0->y * rows.zstep;
+    rows.prow = zb->pbuf + p0->y * rows.pstep;
+    rows.to_pixel = reinterpret_cast<uintptr_t>(rows.prow) - reinterpret_cast<uintptr_t>(rows.zrow);
+    rows.dz4 = dzdx << 2;
+    rows.dz4dy = dzdy << 2;
+    // Upper part: the long edge p0-p2 is on the left when p1 lies to its right.
+    rows.ends = 0;
+    rows.set_left(fixed(p0), slope(p0, p1_right ? p2 : p1));
+    rows.set_right(fixed(p0), slope(p0, p1_right ? p1 : p2));
+    rows.z4 = (z0 - static_cast<uint32_t>(p0->x) * dzdx) << 2;
+    rows.draw(p1->y - p0->y);
+    // Lower part: only the short edge changes.
+    if (p1_right) {
+      rows.set_right(fixed(p1), slope(p1, p2));
+    } else {
+      rows.set_left(fixed(p1), slope(p1, p2));
+      rows.z4 = (z1 - static_cast<uint32_t>(p1->x) * dzdx) << 2;
+    }
+    rows.draw(p2->y - p1->y + 1);
+  }
+#endif
 };
 
 // Gouraud colour, all three components stepped by one addition on a packed word:

@@ -19,7 +19,10 @@ using vexa::tri::Flat;
 
 // The flat filler with its rows forced to the scalar form.
 struct ScalarFlat : Flat {
-  static constexpr bool kLaneRows = false;
+  bool fill_wide(const ZBuffer*, const ZBufferPoint*, const ZBufferPoint*, const ZBufferPoint*, uint32_t,
+                 uint32_t, uint32_t, int, bool) const {
+    return false;
+  }
   template <bool kClamp>
   void row(PIXEL* pp, uint16_t* pz, int n, int room, const Values& left) const {
     Flat::row<kClamp, false>(pp, pz, n, room, left);
