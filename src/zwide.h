@@ -94,16 +94,17 @@ inline void put_group_xrgb32(const uint16_t* src, unsigned char* dst) {
 }
 
 #if defined(__SSE2__)
-// Eight pixels at once, in 16-bit lanes: the low halves of the words get green and blue
-// ((p << 5) & 0xFC00 | (p << 3) & 0x00F8), the high halves red ((p >> 8) & 0x00F8), and
-// interleaving the two halves gives the words in pixel order.
+// Eight pixels at once. Per pixel the word's bytes, lowest first, are blue, green, red
+// and 0: interleaving the bytes of two vectors of 16-bit lanes, one holding blue and red
+// ((p << 3) & 0x00F8 | p & 0xF800) and one green and 0 ((p >> 3) & 0x00FC), gives the
+// words in pixel order.
 inline void put_eight_xrgb32(const uint16_t* src, unsigned char* dst) {
   const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i gb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), _mm_set1_epi16(static_cast<short>(0xFC00))),
-                                  _mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0x00F8)));
-  const __m128i r = _mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0x00F8));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(gb, r));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(gb, r));
+  const __m128i blue_red = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0x00F8)),
+                                        _mm_and_si128(p, _mm_set1_epi16(static_cast<short>(0xF800))));
+  const __m128i green = _mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0x00FC));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(blue_red, green));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi8(blue_red, green));
 }
 #endif
 
