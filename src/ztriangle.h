@@ -192,11 +192,22 @@ struct RightEdge {
 // pixel drawn lies in the points' bounding box, where that function has its extremes at
 // the corners: when they all lie in 0..2^30 - 1, no candidate depth exceeds 65535. (The
 // left edge begins at p1 only when p1 lies left of the long edge.)
+//
+// Most triangles lie well inside the depth range: the change of z across the box is at
+// most |dz/dx| times its width plus |dz/dy| times its height (a pixel is never farther
+// than that from a in either direction), and when z(a) is that far from both ends, the
+// corners need not be looked at.
 struct DepthBox {
   int x0, x1, y0, y1;  // the bounding box, both ends included
   int64_t dzdx, dzdy;
 
-  bool fits(const ZBufferPoint& a, uint32_t za) const {
+  int64_t reach() const {
+    return (dzdx < 0 ? -dzdx : dzdx) * (x1 - x0) + (dzdy < 0 ? -dzdy : dzdy) * (y1 - y0);
+  }
+  bool fits(const ZBufferPoint& a, uint32_t za, int64_t reach) const {
+    return (za >= reach && za + reach < (int64_t{1} << 30)) || fits_exactly(a, za);
+  }
+  bool fits_exactly(const ZBufferPoint& a, uint32_t za) const {
     const int64_t dx0 = (x0 - a.x) * dzdx, dx1 = (x1 - a.x) * dzdx;
     const int64_t dy0 = (y0 - a.y) * dzdy, dy1 = (y1 - a.y) * dzdy;
     const int64_t lo = za + std::min(dx0, dx1) + std::min(dy0, dy1);
@@ -314,7 +325,8 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
                      p2->y, static_cast<int32_t>(ddx.i[0]), static_cast<int32_t>(ddy.i[0])};
   const bool p1_right = fz > 0;
-  if (box.fits(*p0, v0.i[0]) && (p1_right || box.fits(*p1, v1.i[0]))) {
+  const int64_t reach = box.reach();
+  if (box.fits(*p0, v0.i[0], reach) && (p1_right || box.fits(*p1, v1.i[0], reach))) {
     if constexpr (HasWideRows<F>) {
       if (filler.fill_wide(zb, p0, p1, p2, v0.i[0], v1.i[0], ddy.i[0], box.x1, p1_right)) return;
     }
