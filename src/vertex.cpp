@@ -18,6 +18,23 @@ using vexa::rows::row_nonzero;
 using vexa::rows::row_point;
 using vexa::rows::row_v4;
 
+// The entry that assembly slot i stands for (slots beyond 3, polygons only, are their
+// own entries).
+GLVertex* slot(GLContext* c, int i) { return i < 4 ? c->vertex_slot[i] : &c->vertex[i]; }
+
+// Slot a takes over slot b's vertex and b is free for the next one: the same as copying
+// b's record into a, as nothing reads a's old vertex again.
+void hand_on(GLContext* c, int a, int b) {
+  GLVertex* const entry = c->vertex_slot[a];
+  c->vertex_slot[a] = c->vertex_slot[b];
+  c->vertex_slot[b] = entry;
+}
+
+// Slots 0 to 3 stand for entries 0 to 3.
+void reset_slots(GLContext* c) {
+  for (int i = 0; i < 4; i++) c->vertex_slot[i] = &c->vertex[i];
+}
+
 // Doubles the vertex buffer. Only polygons get here: every other primitive works in
 // slots 0 to 3. The size is computed wide, so a huge polygon ends with a message
 // instead of an overflowed allocation; the new array starts zeroed.
@@ -33,6 +50,7 @@ void grow_vertex_buffer(GLContext* c, int n) {
   gl_free(c->vertex);
   c->vertex = fresh;
   c->vertex_max = static_cast<int>(new_max);
+  reset_slots(c);  // in order: no polygon hands a vertex on
 }
 
 // The current normal in eye space: the inverse-transpose's upper 3x3 carries it there,
@@ -117,61 +135,64 @@ int next_vertex_count(int k) { return k == INT_MAX ? INT_MAX - 1 : k + 1; }
 
 // Builds primitives out of the vertex just stored in slot n; returns the next slot.
 int assemble(GLContext* c, int n) {
-  GLVertex* V = c->vertex;
   const int k = c->vertex_cnt;
   switch (c->begin_type) {
     case GL_POINTS:
-      gl_draw_point(c, &V[0]);
+      gl_draw_point(c, slot(c, 0));
       return 0;
     case GL_LINES:
       if (n == 0) return 1;
-      gl_draw_line(c, &V[0], &V[1]);
+      gl_draw_line(c, slot(c, 0), slot(c, 1));
       return 0;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
       if (n == 0) {
-        V[2] = V[0];  // kept to close the loop
+        *slot(c, 2) = *slot(c, 0);  // kept to close the loop
       } else {
-        gl_draw_line(c, &V[0], &V[1]);
-        V[0] = V[1];
+        gl_draw_line(c, slot(c, 0), slot(c, 1));
+        hand_on(c, 0, 1);
       }
       return 1;
     case GL_TRIANGLES:
       if (n < 2) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
       return 0;
     case GL_TRIANGLE_STRIP:
       // Slots 0-2 are a ring; the alternate order keeps every triangle in the
       // orientation of the first.
       if (k >= 3) {
         if (k & 1)
-          gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+          gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
         else
-          gl_draw_triangle(c, &V[2], &V[1], &V[0]);
+          gl_draw_triangle(c, slot(c, 2), slot(c, 1), slot(c, 0));
       }
       return n == 2 ? 0 : n + 1;
     case GL_TRIANGLE_FAN:
       if (n < 2) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      V[1] = V[2];
+      gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
+      hand_on(c, 1, 2);
       return 2;
-    case GL_QUADS:
+    case GL_QUADS: {
       if (n < 3) return n + 1;
       // The shared diagonal (V2 to V0 in the first triangle, V0 to V2 in the second)
       // is hidden in line and point mode.
-      V[2].edge_flag = 0;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      V[2].edge_flag = 1;
-      V[0].edge_flag = 0;
-      gl_draw_triangle(c, &V[0], &V[2], &V[3]);
+      GLVertex *v0 = slot(c, 0), *v2 = slot(c, 2);
+      v2->edge_flag = 0;
+      gl_draw_triangle(c, v0, slot(c, 1), v2);
+      v2->edge_flag = 1;
+      v0->edge_flag = 0;
+      gl_draw_triangle(c, v0, v2, slot(c, 3));
       return 0;
-    case GL_QUAD_STRIP:
+    }
+    case GL_QUAD_STRIP: {
       if (n < 3) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      gl_draw_triangle(c, &V[1], &V[3], &V[2]);
-      V[0] = V[2];
-      V[1] = V[3];
+      GLVertex *v1 = slot(c, 1), *v2 = slot(c, 2);
+      gl_draw_triangle(c, slot(c, 0), v1, v2);
+      gl_draw_triangle(c, v1, slot(c, 3), v2);
+      hand_on(c, 0, 2);
+      hand_on(c, 1, 3);
       return 2;
+    }
     default:  // GL_POLYGON: collected for glEnd
       return n + 1;
   }
@@ -228,6 +249,7 @@ void glopBegin(GLContext* c, GLParam* p) {
   c->vertex_cnt = 0;
   c->in_begin = 1;
   c->vertex_n = 0;
+  reset_slots(c);
 
   if (c->matrix_model_projection_updated) {
     // Both derived matrices whatever the lighting, so switching it between
@@ -275,7 +297,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   const int n = c->vertex_n;
   if (n >= c->vertex_max) grow_vertex_buffer(c, n);
 
-  GLVertex* v = &c->vertex[n];
+  GLVertex* v = slot(c, n);
   v->coord = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
   gl_transform_vertex_coords(c, v);
   v->clip_code = gl_compute_clip_code(&v->pc);
@@ -305,7 +327,7 @@ void glopEnd(GLContext* c, GLParam*) {
   vx_assert(c->in_begin == 1);
   GLVertex* V = c->vertex;
   if (c->begin_type == GL_LINE_LOOP) {
-    if (c->vertex_cnt > 2) gl_draw_line(c, &V[0], &V[2]);  // last vertex to first
+    if (c->vertex_cnt > 2) gl_draw_line(c, slot(c, 0), slot(c, 2));  // last vertex to first
   } else if (c->begin_type == GL_POLYGON) {
     // Fanned around vertex 0 in the polygon's own orientation, the last triangle
     // first. For a polygon the count of slots in use equals the count of vertices.

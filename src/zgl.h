@@ -271,6 +271,10 @@ struct GLContext {
   int vertex_n, vertex_cnt;
   int vertex_max;
   GLVertex* vertex;
+  // The entries of `vertex` that the assembly slots 0 to 3 stand for: strips, fans and
+  // loops hand a vertex on to another slot by exchanging two entries rather than by
+  // copying the record. Entries 0 to 3 in order at every glBegin.
+  GLVertex* vertex_slot[4];
 
   // client vertex arrays (strides in floats)
   float* vertex_array;
