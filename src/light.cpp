@@ -224,7 +224,7 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
       if (dot_spec > 0.0f) {
         const float len = std::sqrt(dot3(s, s));
         if (static_cast<double>(len) > 0.001) dot_spec = dot_spec / len;
-        const GLSpecBuf* table = specbuf_get_buffer(c, m->shininess_i, m->shininess);
+        const GLSpecBuf* table = specbuf_lookup(c, m->shininess_i, m->shininess);
         // Capped before the conversion: a normal longer than 1 (or an infinite one)
         // takes dot_spec past 1. The product is positive here, or NaN, which caps.
         const float t = dot_spec * 1024.0f;

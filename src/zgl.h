@@ -372,6 +372,16 @@ struct GLSpecBuf {
 };
 GLSpecBuf* specbuf_get_buffer(GLContext* c, const int shininess_i, const float shininess);
 void specbuf_free_all(GLContext* c);
+// The same without a call when the table at the head of the list has the key, as the
+// lookup's first step finds it then (a scene of one shininess always).
+inline GLSpecBuf* specbuf_lookup(GLContext* c, const int shininess_i, const float shininess) {
+  GLSpecBuf* first = c->specbuf_first;
+  if (first != nullptr && first->shininess_i == shininess_i) {
+    first->last_used = c->specbuf_used_counter++;
+    return first;
+  }
+  return specbuf_get_buffer(c, shininess_i, shininess);
+}
 
 // light, continued
 // gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
@@ -384,7 +394,7 @@ inline void gl_light_vertex(GLContext* c, GLVertex* v) {
     // specular tables age exactly as they would.
     v->color = r.color;
     const GLMaterial* m = &c->materials[0];
-    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_get_buffer(c, m->shininess_i, m->shininess);
+    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_lookup(c, m->shininess_i, m->shininess);
     return;
   }
   gl_light_vertex_anew(c, v);
