@@ -25,7 +25,6 @@
 
 #include <algorithm>
 #include <array>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -84,13 +83,6 @@ template <class F>
 concept HasOwnRow = requires(const F& f, PIXEL* pp, uint16_t* pz, int n, int room,
                              const typename F::Values& left) {
   f.template row<true>(pp, pz, n, room, left);
-};
-
-// A filler that can draw a whole triangle whose candidate depths fit its own way, where
-// the frame allows (fill_wide returns false where it does not).
-template <class F>
-concept HasWideRows = requires(const F& f, const ZBuffer* zb, const ZBufferPoint* p) {
-  { f.fill_wide(zb, p, p, p, 0u, 0u, 0u, 0, true) } -> std::same_as<bool>;
 };
 
 // The left edge: its whole-pixel x, its 16.16 slope split into floor and fraction, and
@@ -204,8 +196,9 @@ struct DepthBox {
   int64_t reach() const {
     return (dzdx < 0 ? -dzdx : dzdx) * (x1 - x0) + (dzdy < 0 ? -dzdy : dzdy) * (y1 - y0);
   }
+  static bool within_reach(uint32_t za, int64_t reach) { return za >= reach && za + reach < (int64_t{1} << 30); }
   bool fits(const ZBufferPoint& a, uint32_t za, int64_t reach) const {
-    return (za >= reach && za + reach < (int64_t{1} << 30)) || fits_exactly(a, za);
+    return within_reach(za, reach) || fits_exactly(a, za);
   }
   bool fits_exactly(const ZBufferPoint& a, uint32_t za) const {
     const int64_t dx0 = (x0 - a.x) * dzdx, dx1 = (x1 - a.x) * dzdx;
@@ -267,6 +260,51 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
   draw_rows(p2->y - p1->y + 1);
 }
 
+// Sorts by y; strict comparisons keep points of equal y in argument order.
+inline void sort_by_y(ZBufferPoint*& p0, ZBufferPoint*& p1, ZBufferPoint*& p2) {
+  if (p1->y < p0->y) std::swap(p0, p1);
+  if (p2->y < p0->y) {
+    ZBufferPoint* last = p2;
+    p2 = p1;
+    p1 = p0;
+    p0 = last;
+  } else if (p2->y < p1->y) {
+    std::swap(p1, p2);
+  }
+}
+
+// The edge vectors p1 - p0 and p2 - p0 of points sorted by y, scaled by the reciprocal of
+// twice the signed area, which give the gradients of every interpolant.
+struct EdgeVectors {
+  float fdx1, fdy1, fdx2, fdy2;
+  bool p1_right;  // the area is positive: p1 lies right of the long edge p0-p2
+
+  // False for points on one line, which draw nothing.
+  bool set(const ZBufferPoint* p0, const ZBufferPoint* p1, const ZBufferPoint* p2) {
+    float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
+    if (fz == 0.0f) return false;
+    p1_right = fz > 0;
+    fdx1 = static_cast<float>(p1->x - p0->x);
+    fdy1 = static_cast<float>(p1->y - p0->y);
+    fdx2 = static_cast<float>(p2->x - p0->x);
+    fdy2 = static_cast<float>(p2->y - p0->y);
+    fz = 1.0f / fz;
+    fdx1 *= fz;
+    fdy1 *= fz;
+    fdx2 *= fz;
+    fdy2 *= fz;
+    return true;
+  }
+  // The gradients of a quantity whose differences from p0 are d1 at p1 and d2 at p2.
+  float ddx(float d1, float d2) const { return fdy2 * d1 - fdy1 * d2; }
+  float ddy(float d1, float d2) const { return fdx1 * d2 - fdx2 * d1; }
+  // The same for an integer quantity: the differences taken in integers, the gradients
+  // truncated.
+  uint32_t ddx(uint32_t q0, uint32_t q1, uint32_t q2) const { return to_fixed(ddx(diff(q1, q0), diff(q2, q0))); }
+  uint32_t ddy(uint32_t q0, uint32_t q1, uint32_t q2) const { return to_fixed(ddy(diff(q1, q0), diff(q2, q0))); }
+  static float diff(uint32_t a, uint32_t b) { return static_cast<float>(static_cast<int32_t>(a - b)); }
+};
+
 // Fills a triangle with filler F, which provides:
 //   Values                    Interpolants<NI, NF>: what it interpolates
 //   static Values read(p)     their values at a point
@@ -281,57 +319,32 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   F filler;
   if (!filler.begin(*zb)) return;
 
-  // Sort by y; strict comparisons keep points of equal y in argument order.
-  if (p1->y < p0->y) std::swap(p0, p1);
-  if (p2->y < p0->y) {
-    ZBufferPoint* last = p2;
-    p2 = p1;
-    p1 = p0;
-    p0 = last;
-  } else if (p2->y < p1->y) {
-    std::swap(p1, p2);
-  }
-
-  // Twice the signed area; its reciprocal scales the edge vectors for the gradients.
-  float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
-  if (fz == 0.0f) return;  // the points lie on one line
-  float fdx1 = static_cast<float>(p1->x - p0->x);
-  float fdy1 = static_cast<float>(p1->y - p0->y);
-  float fdx2 = static_cast<float>(p2->x - p0->x);
-  float fdy2 = static_cast<float>(p2->y - p0->y);
-  fz = 1.0f / fz;
-  fdx1 *= fz;
-  fdy1 *= fz;
-  fdx2 *= fz;
-  fdy2 *= fz;
+  sort_by_y(p0, p1, p2);
+  EdgeVectors e;
+  if (!e.set(p0, p1, p2)) return;
 
   filler.prepare(p0, p1, p2);
   const V v0 = F::read(*p0), v1 = F::read(*p1), v2 = F::read(*p2);
   V ddx, ddy;
   for (int k = 0; k < V::kInts; ++k) {
-    const float d1 = static_cast<float>(static_cast<int32_t>(v1.i[k] - v0.i[k]));
-    const float d2 = static_cast<float>(static_cast<int32_t>(v2.i[k] - v0.i[k]));
-    ddx.i[k] = to_fixed(fdy2 * d1 - fdy1 * d2);
-    ddy.i[k] = to_fixed(fdx1 * d2 - fdx2 * d1);
+    ddx.i[k] = e.ddx(v0.i[k], v1.i[k], v2.i[k]);
+    ddy.i[k] = e.ddy(v0.i[k], v1.i[k], v2.i[k]);
   }
   for (int k = 0; k < V::kFloats; ++k) {
     const float d1 = v1.f[k] - v0.f[k];
     const float d2 = v2.f[k] - v0.f[k];
-    ddx.f[k] = fdy2 * d1 - fdy1 * d2;
-    ddy.f[k] = fdx1 * d2 - fdx2 * d1;
+    ddx.f[k] = e.ddx(d1, d2);
+    ddy.f[k] = e.ddy(d1, d2);
   }
   filler.setup(ddx);
 
   const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
                      p2->y, static_cast<int32_t>(ddx.i[0]), static_cast<int32_t>(ddy.i[0])};
-  const bool p1_right = fz > 0;
+  const bool p1_right = e.p1_right;
   const int64_t reach = box.reach();
-  if (box.fits(*p0, v0.i[0], reach) && (p1_right || box.fits(*p1, v1.i[0], reach))) {
-    if constexpr (HasWideRows<F>) {
-      if (filler.fill_wide(zb, p0, p1, p2, v0.i[0], v1.i[0], ddy.i[0], box.x1, p1_right)) return;
-    }
+  if (box.fits(*p0, v0.i[0], reach) && (p1_right || box.fits(*p1, v1.i[0], reach)))
     fill_rows<false>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
-  } else
+  else
     fill_rows<true>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
 }
 
@@ -354,9 +367,12 @@ struct FlatLanes {
   __m128i color;             // the pixel in every lane
 
   void set(uint32_t dz, PIXEL c) {
-    const uint32_t d = dz << 2;
-    step_lo = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d), static_cast<int>(3 * d));
-    step_hi = _mm_add_epi32(step_lo, _mm_set1_epi32(static_cast<int>(4 * d)));
+    // (0, d, 2d, 3d) as (0, d, 0, d) + (0, 0, 2d, 2d), all sums modulo 2^32.
+    const __m128i d = _mm_set1_epi32(static_cast<int>(dz << 2));
+    const __m128i d2 = _mm_add_epi32(d, d);
+    step_lo = _mm_add_epi32(_mm_and_si128(d, _mm_setr_epi32(0, -1, 0, -1)),
+                            _mm_and_si128(d2, _mm_setr_epi32(0, 0, -1, -1)));
+    step_hi = _mm_add_epi32(step_lo, _mm_add_epi32(d2, d2));
     color = _mm_set1_epi16(static_cast<short>(c));
   }
   // The first n + 1 lanes (n from 0 to 7).
@@ -524,56 +540,81 @@ struct Flat {
     draw_row_in_fours<kClamp>(span(left), pp, pz, n);
   }
 
-#if defined(__SSE2__)
-  // A triangle whose candidate depths all fit, drawn by FlatWideRows when the eight cells
-  // from every row's left end lie inside both buffers: up to the last row, p2.y, and the
-  // rightmost column, xmax (the pixel rows are at least as long as the depth rows).
-  // False leaves it to the rows one by one. z0, z1: the depths of p0 and p1.
-  bool fill_wide(const ZBuffer* zb, const ZBufferPoint* p0, const ZBufferPoint* p1, const ZBufferPoint* p2,
-                 uint32_t z0, uint32_t z1, uint32_t dzdy, int xmax, bool p1_right) const {
-    const int xsize = zb->xsize;
-    if ((zb->ysize - p2->y) * xsize - xmax < 8) return false;
-    if (zb->linesize == 2 * xsize)
-      fill_wide_rows<true>(zb, p0, p1, p2, z0, z1, dzdy, p1_right);
-    else
-      fill_wide_rows<false>(zb, p0, p1, p2, z0, z1, dzdy, p1_right);
-    return true;
-  }
-  // The edges as LeftEdgeDirect and RightEdge keep them.
-  template <bool kSharedRows>
-  void fill_wide_rows(const ZBuffer* zb, const ZBufferPoint* p0, const ZBufferPoint* p1,
-                      const ZBufferPoint* p2, uint32_t z0, uint32_t z1, uint32_t dzdy, bool p1_right) const {
-    const auto slope = [](const ZBufferPoint* a, const ZBufferPoint* b) {
-      const int dy = b->y - a->y;
-      return static_cast<uint32_t>(dy > 0 ? ((b->x - a->x) * 65536) / dy : 0);  // toward zero
-    };
-    const auto fixed = [](const ZBufferPoint* a) { return static_cast<uint32_t>(a->x) << 16; };
-    FlatWideRows<kSharedRows> rows;
-    rows.lanes = lanes;
-    rows.zstep = zb->xsize;
-    rows.pstep = zb->linesize >> 1;
-    rows.zrow = zb->zbuf + p0->y * rows.zstep;
-    rows.prow = zb->pbuf + p0->y * rows.pstep;
-    rows.to_pixel = reinterpret_cast<uintptr_t>(rows.prow) - reinterpret_cast<uintptr_t>(rows.zrow);
-    rows.dz4 = dzdx << 2;
-    rows.dz4dy = dzdy << 2;
-    // Upper part: the long edge p0-p2 is on the left when p1 lies to its right.
-    rows.ends = 0;
-    rows.set_left(fixed(p0), slope(p0, p1_right ? p2 : p1));
-    rows.set_right(fixed(p0), slope(p0, p1_right ? p1 : p2));
-    rows.z4 = (z0 - static_cast<uint32_t>(p0->x) * dzdx) << 2;
-    rows.draw(p1->y - p0->y);
-    // Lower part: only the short edge changes.
-    if (p1_right) {
-      rows.set_right(fixed(p1), slope(p1, p2));
-    } else {
-      rows.set_left(fixed(p1), slope(p1, p2));
-      rows.z4 = (z1 - static_cast<uint32_t>(p1->x) * dzdx) << 2;
-    }
-    rows.draw(p2->y - p1->y + 1);
-  }
-#endif
 };
+
+#if defined(__SSE2__)
+// The rows of a flat triangle from FlatWideRows, its edges as LeftEdgeDirect and
+// RightEdge keep them.
+template <bool kSharedRows>
+void draw_flat_wide(const ZBuffer* zb, const FlatLanes& lanes, const ZBufferPoint* p0, const ZBufferPoint* p1,
+                    const ZBufferPoint* p2, uint32_t dzdx, uint32_t dzdy, bool p1_right) {
+  const auto slope = [](const ZBufferPoint* a, const ZBufferPoint* b) {
+    const int dy = b->y - a->y;
+    return static_cast<uint32_t>(dy > 0 ? ((b->x - a->x) * 65536) / dy : 0);  // toward zero
+  };
+  const auto fixed = [](const ZBufferPoint* a) { return static_cast<uint32_t>(a->x) << 16; };
+  // z·4 at column 0 of a's row, where a left edge starts at a.
+  const auto z4_at = [dzdx](const ZBufferPoint* a) { return (z_of(*a) - static_cast<uint32_t>(a->x) * dzdx) << 2; };
+  FlatWideRows<kSharedRows> rows;
+  rows.lanes = lanes;
+  rows.zstep = zb->xsize;
+  rows.pstep = zb->linesize >> 1;
+  rows.zrow = zb->zbuf + p0->y * rows.zstep;
+  rows.prow = zb->pbuf + p0->y * rows.pstep;
+  rows.to_pixel = reinterpret_cast<uintptr_t>(rows.prow) - reinterpret_cast<uintptr_t>(rows.zrow);
+  rows.dz4 = dzdx << 2;
+  rows.dz4dy = dzdy << 2;
+  // Upper part: the long edge p0-p2 is on the left when p1 lies to its right.
+  rows.ends = 0;
+  rows.set_left(fixed(p0), slope(p0, p1_right ? p2 : p1));
+  rows.set_right(fixed(p0), slope(p0, p1_right ? p1 : p2));
+  rows.z4 = z4_at(p0);
+  rows.draw(p1->y - p0->y);
+  // Lower part: only the short edge changes.
+  if (p1_right) {
+    rows.set_right(fixed(p1), slope(p1, p2));
+  } else {
+    rows.set_left(fixed(p1), slope(p1, p2));
+    rows.z4 = z4_at(p1);
+  }
+  rows.draw(p2->y - p1->y + 1);
+}
+
+// A flat triangle drawn by FlatWideRows from start to end where that gives what
+// fill_triangle<Flat> gives: its candidate depths fit (DepthBox) and the eight cells from
+// every row's left end lie inside both buffers, up to the last row, p2.y, and the
+// rightmost column (the pixel rows are at least as long as the depth rows). False, with
+// nothing drawn, leaves the triangle to fill_triangle<Flat>.
+[[gnu::always_inline]] inline bool fill_flat_wide(const ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+  sort_by_y(p0, p1, p2);
+  EdgeVectors e;
+  if (!e.set(p0, p1, p2)) return true;  // on one line: nothing to draw
+  const uint32_t z0 = z_of(*p0), z1 = z_of(*p1);
+  const uint32_t dzdx = e.ddx(z0, z1, z_of(*p2)), dzdy = e.ddy(z0, z1, z_of(*p2));
+  const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
+                     p2->y, static_cast<int32_t>(dzdx), static_cast<int32_t>(dzdy)};
+  const int64_t reach = box.reach();
+  if (!box.fits(*p0, z0, reach) || (!e.p1_right && !box.fits(*p1, z1, reach))) return false;
+  if ((zb->ysize - p2->y) * zb->xsize - box.x1 < 8) return false;
+  FlatLanes lanes;
+  lanes.set(dzdx, zb_rgb_to_pixel(p2->r, p2->g, p2->b));
+  if (zb->linesize == 2 * zb->xsize)
+    draw_flat_wide<true>(zb, lanes, p0, p1, p2, dzdx, dzdy, e.p1_right);
+  else
+    draw_flat_wide<false>(zb, lanes, p0, p1, p2, dzdx, dzdy, e.p1_right);
+  return true;
+}
+#endif
+
+// The flat filler: eight cells a step where SSE2 is there (kUseVector), else, and for
+// the triangles the wide rows leave, by fill_triangle.
+template <bool kUseVector = kVectorRows>
+void fill_flat(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+#if defined(__SSE2__)
+  if (kUseVector && fill_flat_wide(zb, p0, p1, p2)) return;
+#endif
+  fill_triangle<Flat>(zb, p0, p1, p2);
+}
 
 // Gouraud colour, all three components stepped by one addition on a packed word:
 //   bits 31-22 red (16-bit red's bits 6-15), 21 guard, 20-12 blue (bits 7-15),
