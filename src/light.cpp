@@ -258,12 +258,14 @@ bool lighting_reads_position(const GLContext* c) {
 
 }  // namespace
 
-void gl_light_vertex_anew(GLContext* c, GLVertex* v) {
+const unsigned int* gl_light_vertex_anew(GLContext* c, GLVertex* v) {
   GLVertexReuse& r = c->reuse;
   const unsigned int lookups_before = c->specbuf_used_counter;  // one stamp per lookup
   gl_shade_vertex(c, v);
   r.color_valid = !lighting_reads_position(c);
-  keep_bits3(r.color_from, v->normal.v);
+  r.color_normal = r.normal_serial;
   r.color = v->color;
+  gl_color_fixed(v->color.v, r.color_fixed);
   r.specular_lookups = c->specbuf_used_counter - lookups_before;
+  return r.color_fixed;
 }

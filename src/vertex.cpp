@@ -65,6 +65,8 @@ void grow_vertex_buffer(GLContext* c, int n) {
   r.normal_valid = 1;
   keep_bits3(r.normal_from, c->current_normal.v);
   r.normal_normalized = c->normalize_enabled;
+  if (!(same_bits3(n.v, r.normal_bits))) r.normal_serial++;  // the serial names the bits
+  keep_bits3(r.normal_bits, n.v);
   r.normal = n;
   return n;
 }
@@ -302,10 +304,14 @@ void glopVertex(GLContext* c, GLParam* p) {
   gl_transform_vertex_coords(c, v);
   v->clip_code = gl_compute_clip_code(&v->pc);
 
-  if (c->lighting_enabled)
-    gl_light_vertex(c, v);
-  else
+  // The colour, and its fixed point for the mapping.
+  const unsigned int* fixed_color;
+  if (c->lighting_enabled) {
+    fixed_color = gl_light_vertex(c, v);
+  } else {
     v->color = c->current_color;
+    fixed_color = c->longcurrent_color;
+  }
 
   if (c->texture_2d_enabled) {
     if (c->apply_texture_matrix)
@@ -315,7 +321,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   }
 
   // Only vertices inside the view volume are mapped; the clipper maps the ones it makes.
-  if (v->clip_code == 0) vexa::screen::map_to_screen<false>(c, v);  // gl_transform_to_viewport, inline
+  if (v->clip_code == 0) vexa::screen::map_to_screen(c, v, fixed_color);
   v->edge_flag = c->current_edge_flag;
 
   if (static_cast<unsigned int>(c->begin_type) > kLastPrimitiveType)

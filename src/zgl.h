@@ -162,25 +162,26 @@ struct GLSpecBuf;  // the lighting's cached specular-power tables
 
 // Results kept for the next vertices. Neighbouring vertices often share their normal (a
 // face, a strip) and so, under unchanged lighting, their colour: each result is made
-// once and reused while the inputs it was made from are bit for bit the same.
+// once and reused while the inputs it was made from are the same.
 struct GLVertexReuse {
-  // The eye-space normal, from the current normal; cleared when the normal matrix is
-  // derived anew.
+  // The eye-space normal, from the current normal (the same bits); cleared when the
+  // normal matrix is derived anew. A serial number names its bits: it goes up whenever
+  // a normal is made with other bits than the one before.
   int normal_valid;
   uint32_t normal_from[3];  // bits of the current normal
   int normal_normalized;    // GL_NORMALIZE then
   V3 normal;
-  // The lit colour, from the eye-space normal; cleared by every change of the lights,
-  // the materials or the light model, and never set while a light position or a local
-  // viewer makes the colour depend on where the vertex lies.
+  uint32_t normal_bits[3];
+  unsigned int normal_serial;
+  // The lit colour, from the eye-space normal of serial color_normal, with its fixed
+  // point; cleared by every change of the lights, the materials or the light model, and
+  // never set while a light position or a local viewer makes the colour depend on where
+  // the vertex lies.
   int color_valid;
-  uint32_t color_from[3];  // bits of the eye-space normal
+  unsigned int color_normal;
   V4 color;
+  unsigned int color_fixed[3];
   unsigned int specular_lookups;  // specular-table lookups that lighting made
-  // The last colour converted to the rasterizer's fixed point.
-  int fixed_valid;
-  uint32_t fixed_from[3];  // bits of the colour's r, g, b
-  int fixed[3];
 };
 
 using gl_draw_triangle_func = void (*)(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
@@ -330,6 +331,12 @@ inline unsigned int gl_color_fixed_g(float component) {
   float scaled = gl_clamp01(component) * 64512.0f;
   return static_cast<unsigned int>(scaled + 512.0f);
 }
+// r, g, b of a colour.
+inline void gl_color_fixed(const float* color, unsigned int* rgb) {
+  rgb[0] = gl_color_fixed_rb(color[0]);
+  rgb[1] = gl_color_fixed_g(color[1]);
+  rgb[2] = gl_color_fixed_rb(color[2]);
+}
 
 // ---------------------------------------------------------------- functions by module
 
@@ -384,20 +391,22 @@ inline GLSpecBuf* specbuf_lookup(GLContext* c, const int shininess_i, const floa
 }
 
 // light, continued
-// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
-// same normal under the same lighting (with the same specular-table lookups).
-void gl_light_vertex_anew(GLContext* c, GLVertex* v);
-inline void gl_light_vertex(GLContext* c, GLVertex* v) {
+// The colour of a pipeline vertex whose eye-space normal is the one kept in c->reuse:
+// gl_shade_vertex, or the colour of an earlier vertex lit from that same normal under
+// the same lighting (with the same specular-table lookups). Returns the colour's r, g, b
+// in the rasterizer's fixed point.
+const unsigned int* gl_light_vertex_anew(GLContext* c, GLVertex* v);
+inline const unsigned int* gl_light_vertex(GLContext* c, GLVertex* v) {
   const GLVertexReuse& r = c->reuse;
-  if (r.color_valid && same_bits3(v->normal.v, r.color_from)) {
+  if (r.color_valid && r.color_normal == r.normal_serial) {
     // The same inputs give the same colour; the lookups are made again so that the
     // specular tables age exactly as they would.
     v->color = r.color;
     const GLMaterial* m = &c->materials[0];
     for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_lookup(c, m->shininess_i, m->shininess);
-    return;
+    return r.color_fixed;
   }
-  gl_light_vertex_anew(c, v);
+  return gl_light_vertex_anew(c, v);
 }
 
 // vertex
