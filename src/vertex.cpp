@@ -2,6 +2,7 @@
 // glBegin, one vertex through transform, clip code, colour, texture coordinate and
 // screen mapping, and the assembly of points, lines and triangles.
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "float_bits.h"
@@ -93,7 +94,7 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
   if (c->lighting_enabled) {
 #if defined(__SSE2__)
     if (!c->matrix_model_projection_updated) {  // all four rows at once, in the same sums
-      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, p);
+      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, _mm_loadu_ps(p));
       _mm_storeu_ps(v->ec.v, ec);
       _mm_storeu_ps(v->pc.v, vexa::rows::rows_v4(c->columns_projection, ec));
       set_eye_normal(c, v);
@@ -130,6 +131,21 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
     v->pc = pc;
   }
 }
+
+#if defined(__SSE2__)
+// The floats of cells 1 to 4 as one vector. A cell is as wide as a pointer: where that
+// is 8 bytes, each float is the first half of its cell, and two loads of two cells
+// each give the four.
+inline __m128 cell_floats(const GLParam* p) {
+  if constexpr (sizeof(GLParam) == 4) {
+    return _mm_loadu_ps(&p[1].f);
+  } else {
+    static_assert(sizeof(GLParam) == 8 && offsetof(GLParam, f) == 0);
+    const __m128 a = _mm_loadu_ps(&p[1].f), b = _mm_loadu_ps(&p[3].f);
+    return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+  }
+}
+#endif
 
 // Parity of the vertex count orients the strip's triangles; a strip too long for an
 // int keeps alternating instead of overflowing.
@@ -300,7 +316,11 @@ void glopVertex(GLContext* c, GLParam* p) {
   if (n >= c->vertex_max) grow_vertex_buffer(c, n);
 
   GLVertex* v = slot(c, n);
+#if defined(__SSE2__)
+  _mm_storeu_ps(v->coord.v, cell_floats(p));
+#else
   v->coord = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
+#endif
   gl_transform_vertex_coords(c, v);
   v->clip_code = gl_compute_clip_code(&v->pc);
 
