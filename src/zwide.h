@@ -28,18 +28,27 @@ inline void store_word(unsigned char* p, uint32_t w) {
   std::memcpy(__builtin_assume_aligned(p, 4), &w, 4);
 }
 
-// Fills n 32-bit words from the 4-byte aligned p with w.
+// Fills n 32-bit words from the 4-byte aligned p with w: long runs in blocks of 1 KiB
+// (SSE2) or 128 bytes, whose stores are written out, so that the loop costs little
+// beside them.
 template <bool kUseVector>
 void fill_words(unsigned char* p, uint32_t w, size_t n) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(w));
-    for (unsigned char* const end = p + (n / 64) * 256; p != end; p += 256)
-      for (int k = 0; k < 16; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
-    n %= 64;
+    for (unsigned char* const end = p + (n / 256) * 1024; p != end; p += 1024) {
+#pragma GCC unroll 64
+      for (int k = 0; k < 64; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
+    }
+    n %= 256;
     for (; n >= 4; n -= 4, p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
   }
 #endif
+  for (unsigned char* const end = p + (n / 32) * 128; p != end; p += 128) {
+#pragma GCC unroll 32
+    for (int k = 0; k < 32; ++k) store_word(p + 4 * k, w);
+  }
+  n %= 32;
   for (; n >= 8; n -= 8, p += 32)
     for (int k = 0; k < 8; ++k) store_word(p + 4 * k, w);
   for (; n > 0; --n, p += 4) store_word(p, w);

@@ -16,11 +16,12 @@ namespace {
 constexpr unsigned char kGuard = 0xEE;
 constexpr size_t kMargin = 40;
 
-// Lengths around every block size of both forms (4, 8 and 32 words), and some long ones.
+// Lengths around every block size of both forms (4, 8, 32 and 256 words), and some long
+// ones.
 std::vector<size_t> lengths() {
   std::vector<size_t> n;
   for (size_t i = 0; i <= 80; ++i) n.push_back(i);
-  for (size_t i : {127u, 128u, 129u, 255u, 256u, 257u, 1000u, 76800u}) n.push_back(i);
+  for (size_t i : {127u, 128u, 129u, 255u, 256u, 257u, 511u, 512u, 513u, 1000u, 76800u}) n.push_back(i);
   return n;
 }
 
