@@ -118,13 +118,16 @@ inline void put_eight_xrgb32(const uint16_t* src, unsigned char* dst) {
 #endif
 
 // Converts `groups` groups of four pixels from src (any even address) to dst (any
-// address): eight pixels a step in the vector form, then a group at a time.
+// address): eight pixels a step in the vector form, in blocks of 128 written out, then
+// a group at a time.
 template <bool kUseVector>
 void xrgb32_groups(const uint16_t* src, unsigned char* dst, int groups) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
-    for (; groups >= 8; groups -= 8, src += 32, dst += 128)
-      for (int k = 0; k < 4; ++k) put_eight_xrgb32(src + 8 * k, dst + 32 * k);
+    for (; groups >= 32; groups -= 32, src += 128, dst += 512) {
+#pragma GCC unroll 16
+      for (int k = 0; k < 16; ++k) put_eight_xrgb32(src + 8 * k, dst + 32 * k);
+    }
     for (; groups >= 2; groups -= 2, src += 8, dst += 32) put_eight_xrgb32(src, dst);
   }
 #endif
