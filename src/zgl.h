@@ -331,11 +331,32 @@ inline unsigned int gl_color_fixed_g(float component) {
   float scaled = gl_clamp01(component) * 64512.0f;
   return static_cast<unsigned int>(scaled + 512.0f);
 }
-// r, g, b of a colour.
-inline void gl_color_fixed(const float* color, unsigned int* rgb) {
+// r, g, b of a colour (four floats, the fourth not used).
+inline void gl_color_fixed_scalar(const float* color, unsigned int* rgb) {
   rgb[0] = gl_color_fixed_rb(color[0]);
   rgb[1] = gl_color_fixed_g(color[1]);
   rgb[2] = gl_color_fixed_rb(color[2]);
+}
+#if defined(__SSE2__)
+// The same three at once, each lane as its scalar form: the maximum with 0 takes 0 for
+// NaN, -0, +0 and every negative (as the second operand wins on NaN and equal zeros)
+// and the minimum with 1 then clamps as gl_clamp01; product and sum are the same single
+// operations, and the sums, 512 to 65024, truncate to the same integers.
+inline void gl_color_fixed_sse(const float* color, unsigned int* rgb) {
+  __m128 c = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(color), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  c = _mm_add_ps(_mm_mul_ps(c, _mm_setr_ps(63488.0f, 64512.0f, 63488.0f, 0.0f)),
+                 _mm_setr_ps(1024.0f, 512.0f, 1024.0f, 0.0f));
+  const __m128i i = _mm_cvttps_epi32(c);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb), i);
+  rgb[2] = static_cast<unsigned int>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 2)));
+}
+#endif
+inline void gl_color_fixed(const float* color, unsigned int* rgb) {
+#if defined(__SSE2__)
+  gl_color_fixed_sse(color, rgb);
+#else
+  gl_color_fixed_scalar(color, rgb);
+#endif
 }
 
 // ---------------------------------------------------------------- functions by module
