@@ -389,7 +389,8 @@ void gl_print_matrix(const float* m);
 
 // light
 void gl_enable_disable_light(GLContext* c, int light, int v);
-void gl_shade_vertex(GLContext* c, GLVertex* v);
+void gl_shade_vertex(GLContext* c, GLVertex* v);  // three colours at once where SSE2 is there
+void gl_shade_vertex_scalar(GLContext* c, GLVertex* v);  // one at a time, as the handheld does
 
 // specbuf
 struct GLSpecBuf {
