@@ -262,22 +262,36 @@ void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex*
   gl_add_select1(c, p0->zp.z, p1->zp.z, p2->zp.z);
 }
 
-void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
-  if (!has_pixels(c->zb)) return;
-  if (c->texture_2d_enabled) {
-    // A texture without an image yet draws its triangles untextured.
-    const GLTexture* tex = c->current_texture;
-    void* pixmap = tex != nullptr ? tex->images[0].pixmap : nullptr;
-    if (pixmap != nullptr) {
-      ZB_setTexture(c->zb, static_cast<PIXEL*>(pixmap));
-      ZB_fillTriangleMappingPerspective(c->zb, &p0->zp, &p1->zp, &p2->zp);
-      return;
-    }
-  }
+namespace {
+
+void fill_untextured(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
   if (c->current_shade_model == GL_SMOOTH)
     ZB_fillTriangleSmooth(c->zb, &p0->zp, &p1->zp, &p2->zp);
   else
     ZB_fillTriangleFlat(c->zb, &p0->zp, &p1->zp, &p2->zp);
+}
+
+// A texture without an image yet draws its triangles untextured. Out of line, so that
+// untextured triangles only pass through.
+[[gnu::noinline]] void fill_textured(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  const GLTexture* tex = c->current_texture;
+  void* pixmap = tex != nullptr ? tex->images[0].pixmap : nullptr;
+  if (pixmap == nullptr) {
+    fill_untextured(c, p0, p1, p2);
+    return;
+  }
+  ZB_setTexture(c->zb, static_cast<PIXEL*>(pixmap));
+  ZB_fillTriangleMappingPerspective(c->zb, &p0->zp, &p1->zp, &p2->zp);
+}
+
+}  // namespace
+
+void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (!has_pixels(c->zb)) return;
+  if (c->texture_2d_enabled)
+    fill_textured(c, p0, p1, p2);
+  else
+    fill_untextured(c, p0, p1, p2);
 }
 
 // The edge that starts at a vertex is drawn when that vertex's flag is set.
