@@ -413,6 +413,15 @@ struct FlatLanes {
     if (!kAllLanes) pass = _mm_and_si128(pass, lanes);
     _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
   }
+  // A row of one cell, without the lanes: its candidate is the top half of z·4 as in
+  // the lanes (z below 2^30), the test and writes those of put_pixel.
+  void draw_one(PIXEL* pp, uint16_t* pz, uint32_t z4) const {
+    const uint32_t zz = z4 >> 16;
+    if (zz >= *pz) {
+      *pp = static_cast<PIXEL>(_mm_cvtsi128_si32(color));
+      *pz = static_cast<uint16_t>(zz);
+    }
+  }
   // The first n + 1 (1 to 8) of the eight cells from pz; z4 is the first one's z·4.
   void draw(PIXEL* pp, uint16_t* pz, int n, uint32_t z4) const {
     put<false>(pp, pz, candidates(z4), first_lanes(n));
@@ -474,7 +483,9 @@ struct FlatWideRows {
       const uint32_t zx = z + static_cast<uint32_t>(x1) * dz4;
       uint16_t* const pz = zr + x1;
       PIXEL* const pp = kSharedRows ? reinterpret_cast<PIXEL*>(reinterpret_cast<uintptr_t>(pz) + to_pixel) : pr + x1;
-      if (static_cast<size_t>(n) < 8)
+      if (n == 0)
+        lanes.draw_one(pp, pz, zx);
+      else if (static_cast<size_t>(n) < 8)
         lanes.draw(pp, pz, static_cast<int>(n), zx);
       else if (n >= 0)
         lanes.draw_long(pp, pz, static_cast<int>(n), zx, dz4);
