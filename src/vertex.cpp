@@ -137,10 +137,10 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
 // is 8 bytes, each float is the first half of its cell, and two loads of two cells
 // each give the four.
 inline __m128 cell_floats(const GLParam* p) {
+  static_assert((sizeof(GLParam) == 4 || sizeof(GLParam) == 8) && offsetof(GLParam, f) == 0);
   if constexpr (sizeof(GLParam) == 4) {
     return _mm_loadu_ps(&p[1].f);
   } else {
-    static_assert(sizeof(GLParam) == 8 && offsetof(GLParam, f) == 0);
     const __m128 a = _mm_loadu_ps(&p[1].f), b = _mm_loadu_ps(&p[3].f);
     return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
   }
