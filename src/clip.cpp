@@ -131,7 +131,7 @@ void clip_edge_vertex(GLContext* c, GLVertex* q, const GLVertex* a, const GLVert
       q->tex_coord.v[i] = a->tex_coord.v[i] + t * (b->tex_coord.v[i] - a->tex_coord.v[i]);
   }
   q->clip_code = gl_compute_clip_code(&q->pc);
-  if (q->clip_code == 0) vexa::screen::map_to_screen<true>(c, q);
+  if (q->clip_code == 0) vexa::screen::map_to_screen_own_color(c, q);
 }
 
 // Clips against the planes from clip_bit on, one per level; the pieces keep the
@@ -194,7 +194,12 @@ void gl_draw_triangle_clip(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p
 
 // ------------------------------------------------------------------ interface
 
-void gl_transform_to_viewport(GLContext* c, GLVertex* v) { vexa::screen::map_to_screen<false>(c, v); }
+void gl_transform_to_viewport(GLContext* c, GLVertex* v) {
+  if (c->lighting_enabled)
+    vexa::screen::map_to_screen_own_color(c, v);
+  else
+    vexa::screen::map_to_screen(c, v, c->longcurrent_color);
+}
 
 int gl_clip_code_by_planes(const V4* pc) {
   const int bits = plane_bits(*pc);
@@ -237,8 +242,8 @@ void gl_draw_line(GLContext* c, GLVertex* p1, GLVertex* p2) {
     lerp_line_end(&q1, p1, d, p2, tmin);
     lerp_line_end(&q2, p1, d, p2, tmax);
     if (!mappable_end(q1.pc) || !mappable_end(q2.pc)) return;
-    vexa::screen::map_to_screen<true>(c, &q1);
-    vexa::screen::map_to_screen<true>(c, &q2);
+    vexa::screen::map_to_screen_own_color(c, &q1);
+    vexa::screen::map_to_screen_own_color(c, &q2);
     if (c->render_mode == GL_SELECT)
       gl_add_select1(c, q1.zp.z, q2.zp.z, q2.zp.z);
     else
@@ -257,22 +262,36 @@ void gl_draw_triangle_select(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex*
   gl_add_select1(c, p0->zp.z, p1->zp.z, p2->zp.z);
 }
 
-void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
-  if (!has_pixels(c->zb)) return;
-  if (c->texture_2d_enabled) {
-    // A texture without an image yet draws its triangles untextured.
-    const GLTexture* tex = c->current_texture;
-    void* pixmap = tex != nullptr ? tex->images[0].pixmap : nullptr;
-    if (pixmap != nullptr) {
-      ZB_setTexture(c->zb, static_cast<PIXEL*>(pixmap));
-      ZB_fillTriangleMappingPerspective(c->zb, &p0->zp, &p1->zp, &p2->zp);
-      return;
-    }
-  }
+namespace {
+
+void fill_untextured(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
   if (c->current_shade_model == GL_SMOOTH)
     ZB_fillTriangleSmooth(c->zb, &p0->zp, &p1->zp, &p2->zp);
   else
     ZB_fillTriangleFlat(c->zb, &p0->zp, &p1->zp, &p2->zp);
+}
+
+// A texture without an image yet draws its triangles untextured. Out of line, so that
+// untextured triangles only pass through.
+[[gnu::noinline]] void fill_textured(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  const GLTexture* tex = c->current_texture;
+  void* pixmap = tex != nullptr ? tex->images[0].pixmap : nullptr;
+  if (pixmap == nullptr) {
+    fill_untextured(c, p0, p1, p2);
+    return;
+  }
+  ZB_setTexture(c->zb, static_cast<PIXEL*>(pixmap));
+  ZB_fillTriangleMappingPerspective(c->zb, &p0->zp, &p1->zp, &p2->zp);
+}
+
+}  // namespace
+
+void gl_draw_triangle_fill(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2) {
+  if (!has_pixels(c->zb)) return;
+  if (c->texture_2d_enabled)
+    fill_textured(c, p0, p1, p2);
+  else
+    fill_untextured(c, p0, p1, p2);
 }
 
 // The edge that starts at a vertex is drawn when that vertex's flag is set.

@@ -109,6 +109,7 @@ void glInit(void* zbuffer1) {
   c->compile_flag = 0;
   c->print_flag = 0;
   c->in_begin = 0;
+  for (int i = 0; i < 4; i++) c->vertex_slot[i] = &c->vertex[i];
 
   init_lights(c);
   init_materials(c);

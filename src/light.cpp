@@ -142,18 +142,47 @@ namespace {
 
 float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-}  // namespace
+// The red, green and blue sums of the lighting, each in the order written: one float
+// each, or (SSE2) lanes 0 to 2 of a vector, in which every operation is the same single
+// operation per lane.
+struct ScalarChannels {
+  float v[3];
+  static ScalarChannels of(const V4& a) { return {{a.v[0], a.v[1], a.v[2]}}; }
+  ScalarChannels operator+(const ScalarChannels& b) const { return {{v[0] + b.v[0], v[1] + b.v[1], v[2] + b.v[2]}}; }
+  ScalarChannels operator*(const ScalarChannels& b) const { return {{v[0] * b.v[0], v[1] * b.v[1], v[2] * b.v[2]}}; }
+  ScalarChannels operator*(float f) const { return {{v[0] * f, v[1] * f, v[2] * f}}; }
+  friend ScalarChannels operator*(float f, const ScalarChannels& a) { return {{f * a.v[0], f * a.v[1], f * a.v[2]}}; }
+  V4 clamped(float a) const { return gl_V4_New(gl_clamp01(v[0]), gl_clamp01(v[1]), gl_clamp01(v[2]), a); }
+};
+#if defined(__SSE2__)
+struct VectorChannels {
+  __m128 v;
+  static VectorChannels of(const V4& a) { return {_mm_loadu_ps(a.v)}; }
+  VectorChannels operator+(const VectorChannels& b) const { return {_mm_add_ps(v, b.v)}; }
+  VectorChannels operator*(const VectorChannels& b) const { return {_mm_mul_ps(v, b.v)}; }
+  VectorChannels operator*(float f) const { return {_mm_mul_ps(v, _mm_set1_ps(f))}; }
+  friend VectorChannels operator*(float f, const VectorChannels& a) { return {_mm_mul_ps(_mm_set1_ps(f), a.v)}; }
+  // The maximum with 0 takes 0 for NaN and both zeros (the second operand wins there),
+  // then the minimum with 1: gl_clamp01 per lane.
+  V4 clamped(float a) const {
+    V4 out;
+    _mm_storeu_ps(out.v, _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f)));
+    out.v[3] = a;
+    return out;
+  }
+};
+#endif
 
 // Per-vertex lighting with the front material. Single precision throughout, in the
 // order written, except the spot power, which is formed in double.
-void gl_shade_vertex(GLContext* c, GLVertex* v) {
+template <class Channels>
+void shade_vertex(GLContext* c, GLVertex* v) {
+  using C = Channels;
   const GLMaterial* m = &c->materials[0];
   const float* n = v->normal.v;
   const int twoside = c->light_model_two_side;
 
-  float R = m->emission.v[0] + m->ambient.v[0] * c->ambient_light_model.v[0];
-  float G = m->emission.v[1] + m->ambient.v[1] * c->ambient_light_model.v[1];
-  float B = m->emission.v[2] + m->ambient.v[2] * c->ambient_light_model.v[2];
+  C sum = C::of(m->emission) + C::of(m->ambient) * C::of(c->ambient_light_model);
   const float A = gl_clamp01(m->diffuse.v[3]);
 
   // The unit vector from the eye to the vertex, for a local viewer: the same for
@@ -165,9 +194,7 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
   }
 
   for (const GLLight* l = c->first_light; l != nullptr; l = l->next) {
-    float lR = l->ambient.v[0] * m->ambient.v[0];
-    float lG = l->ambient.v[1] * m->ambient.v[1];
-    float lB = l->ambient.v[2] * m->ambient.v[2];
+    C light = C::of(l->ambient) * C::of(m->ambient);
 
     // d: the direction towards the light.
     float d[3];
@@ -195,9 +222,7 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
     float dot = dot3(n, d);
     if (twoside && dot < 0.0f) dot = -dot;
     if (dot > 0.0f) {
-      lR += dot * l->diffuse.v[0] * m->diffuse.v[0];
-      lG += dot * l->diffuse.v[1] * m->diffuse.v[1];
-      lB += dot * l->diffuse.v[2] * m->diffuse.v[2];
+      light = light + (dot * C::of(l->diffuse)) * C::of(m->diffuse);
 
       if (l->spot_cutoff != 180.0f) {
         float dot_spot = -dot3(d, l->norm_spot_direction.v);
@@ -224,26 +249,34 @@ void gl_shade_vertex(GLContext* c, GLVertex* v) {
       if (dot_spec > 0.0f) {
         const float len = std::sqrt(dot3(s, s));
         if (static_cast<double>(len) > 0.001) dot_spec = dot_spec / len;
-        const GLSpecBuf* table = specbuf_get_buffer(c, m->shininess_i, m->shininess);
+        const GLSpecBuf* table = specbuf_lookup(c, m->shininess_i, m->shininess);
         // Capped before the conversion: a normal longer than 1 (or an infinite one)
         // takes dot_spec past 1. The product is positive here, or NaN, which caps.
         const float t = dot_spec * 1024.0f;
         const int idx = t < 1024.0f ? static_cast<int>(t) : SPECULAR_BUFFER_SIZE;
         const float pw = table->buf[idx];
-        lR += pw * l->specular.v[0] * m->specular.v[0];
-        lG += pw * l->specular.v[1] * m->specular.v[1];
-        lB += pw * l->specular.v[2] * m->specular.v[2];
+        light = light + (pw * C::of(l->specular)) * C::of(m->specular);
       }
     }
 
-    R += lR * att;
-    G += lG * att;
-    B += lB * att;
+    sum = sum + light * att;
   }
 
   // NaN (0 · inf from a zero attenuation at the light's position) clamps to 0.
-  v->color = gl_V4_New(gl_clamp01(R), gl_clamp01(G), gl_clamp01(B), A);
+  v->color = sum.clamped(A);
 }
+
+}  // namespace
+
+void gl_shade_vertex(GLContext* c, GLVertex* v) {
+#if defined(__SSE2__)
+  shade_vertex<VectorChannels>(c, v);
+#else
+  shade_vertex<ScalarChannels>(c, v);
+#endif
+}
+
+void gl_shade_vertex_scalar(GLContext* c, GLVertex* v) { shade_vertex<ScalarChannels>(c, v); }
 
 namespace {
 
@@ -258,12 +291,14 @@ bool lighting_reads_position(const GLContext* c) {
 
 }  // namespace
 
-void gl_light_vertex_anew(GLContext* c, GLVertex* v) {
+const unsigned int* gl_light_vertex_anew(GLContext* c, GLVertex* v) {
   GLVertexReuse& r = c->reuse;
   const unsigned int lookups_before = c->specbuf_used_counter;  // one stamp per lookup
   gl_shade_vertex(c, v);
   r.color_valid = !lighting_reads_position(c);
-  keep_bits3(r.color_from, v->normal.v);
+  r.color_normal = r.normal_serial;
   r.color = v->color;
+  gl_color_fixed(v->color.v, r.color_fixed);
   r.specular_lookups = c->specbuf_used_counter - lookups_before;
+  return r.color_fixed;
 }

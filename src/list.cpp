@@ -100,22 +100,21 @@ void glopCallList(GLContext* c, GLParam* p) {
   if (c->list_call_depth >= MAX_LIST_NESTING) return;
 
   c->list_call_depth++;
-  GLParamBuffer* block = l->first_op_buffer;
-  int i = 0;
+  // The unfinished end of the list being compiled, where a call of that list stops: the
+  // next free cell, which lies between two commands. Replayed commands are not
+  // recorded, so it stays where it is during the replay.
+  const GLParam* const stop = c->compile_flag ? &c->current_op_buffer->ops[c->current_op_buffer_index] : nullptr;
+  GLParam* cell = l->first_op_buffer->ops;
   for (;;) {
-    if (c->compile_flag && block == c->current_op_buffer && i >= c->current_op_buffer_index) {
-      break;  // the unfinished end of the list being compiled
-    }
-    GLParam* cell = &block->ops[i];
+    if (cell == stop) break;
     const int op = cell->op;
     if (op == OP_EndList) break;
     if (op == OP_NextBuffer) {
-      block = static_cast<GLParamBuffer*>(cell[1].p);
-      i = 0;
+      cell = static_cast<GLParamBuffer*>(cell[1].p)->ops;
       continue;
     }
     op_table_func[op](c, cell);
-    i += op_table_size[op];
+    cell += op_table_size[op];
   }
   c->list_call_depth--;
 }

@@ -91,6 +91,13 @@ inline __m128 rows_point(const Columns& k, const float* p) {
   s = _mm_add_ps(s, _mm_mul_ps(k.column(2), _mm_set1_ps(p[2])));
   return _mm_add_ps(s, k.column(3));
 }
+// The same with the point's x, y, z in lanes 0 to 2 of p.
+inline __m128 rows_point(const Columns& k, __m128 p) {
+  __m128 s = _mm_mul_ps(k.column(0), _mm_shuffle_ps(p, p, 0x00));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(1), _mm_shuffle_ps(p, p, 0x55)));
+  s = _mm_add_ps(s, _mm_mul_ps(k.column(2), _mm_shuffle_ps(p, p, 0xaa)));
+  return _mm_add_ps(s, k.column(3));
+}
 // The rows times the four lanes of p, as row_v4.
 inline __m128 rows_v4(const Columns& k, __m128 p) {
   __m128 s = _mm_mul_ps(k.column(0), _mm_shuffle_ps(p, p, 0x00));

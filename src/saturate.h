@@ -7,6 +7,11 @@
 
 #include <climits>
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "float_bits.h"
 
@@ -26,7 +31,19 @@ constexpr int gl_float_to_int_sat_bits(float f) {
   if (mag > 0x7f800000u) return 0;
   return (b >> 31) ? INT_MIN : INT_MAX;
 }
+#if defined(__SSE2__)
+// The same with the processor's truncating conversion, which is exact below 2^31 in
+// magnitude and gives INT_MIN for every other value and NaN: the float form decides
+// where it gives INT_MIN.
+inline int gl_float_to_int_sat_sse(float f) {
+  const int i = _mm_cvttss_si32(_mm_set_ss(f));
+  return i != INT_MIN ? i : gl_float_to_int_sat_float(f);
+}
+#endif
 constexpr int gl_float_to_int_sat(float f) {
+#if defined(__SSE2__)
+  if (!std::is_constant_evaluated()) return gl_float_to_int_sat_sse(f);
+#endif
   return kSoftFloat ? gl_float_to_int_sat_bits(f) : gl_float_to_int_sat_float(f);
 }
 
@@ -56,7 +73,19 @@ constexpr int gl_float_to_pixel_bits(float f, int size) {
   const int i = truncate_bits(b);
   return i < size ? i : size - 1;
 }
+#if defined(__SSE2__)
+// The same with the truncating conversion: a result from 0 to size - 1 comes from a
+// value above -1 and below size, which the float form takes to the same column (a value
+// above -1 and not above 0 to 0, any other to its truncation); it decides the rest.
+inline int gl_float_to_pixel_sse(float f, int size) {
+  const int i = _mm_cvttss_si32(_mm_set_ss(f));
+  return static_cast<unsigned>(i) < static_cast<unsigned>(size) ? i : gl_float_to_pixel_float(f, size);
+}
+#endif
 constexpr int gl_float_to_pixel(float f, int size) {
+#if defined(__SSE2__)
+  if (!std::is_constant_evaluated()) return gl_float_to_pixel_sse(f, size);
+#endif
   return kSoftFloat ? gl_float_to_pixel_bits(f, size) : gl_float_to_pixel_float(f, size);
 }
 

@@ -22,11 +22,11 @@ inline constexpr float kTexT = 1069547520.0f;
 inline constexpr float kTexTBias = 2097152.0f;
 
 // The screen-space mapping, shared by the pipeline's vertices and the clippers' new
-// ones. A pipeline vertex without lighting takes the current colour, already in fixed
-// point; every other vertex converts its own colour (a clipper's vertex carries an
-// interpolated or copied colour that the current colour knows nothing of).
-template <bool kOwnColor>
-inline void map_to_screen(GLContext* c, GLVertex* v) {
+// ones, with the vertex's colour in fixed point (rgb). A pipeline vertex without
+// lighting takes the current colour, already in fixed point; a lit one the fixed point
+// of its lit colour; the clippers' vertices convert their own colour (interpolated or
+// copied, which the current colour knows nothing of).
+inline void map_to_screen(GLContext* c, GLVertex* v, const unsigned int* rgb) {
   const float* pc = v->pc.v;
   const V3& s = c->viewport.scale;
   const V3& t = c->viewport.trans;
@@ -38,30 +38,21 @@ inline void map_to_screen(GLContext* c, GLVertex* v) {
   v->zp.x = gl_float_to_pixel(((pc[0] * winv) * s.v[0]) + t.v[0], zb->xsize);
   v->zp.y = gl_float_to_pixel(((pc[1] * winv) * s.v[1]) + t.v[1], zb->ysize);
   v->zp.z = gl_float_to_int_sat(((pc[2] * winv) * s.v[2]) + t.v[2]);
-
-  if (kOwnColor || c->lighting_enabled) {
-    // Converted once for a run of vertices of one colour: the same bits convert alike.
-    GLVertexReuse& r = c->reuse;
-    if (!r.fixed_valid || !same_bits3(v->color.v, r.fixed_from)) {
-      r.fixed[0] = static_cast<int>(gl_color_fixed_rb(v->color.v[0]));
-      r.fixed[1] = static_cast<int>(gl_color_fixed_g(v->color.v[1]));
-      r.fixed[2] = static_cast<int>(gl_color_fixed_rb(v->color.v[2]));
-      keep_bits3(r.fixed_from, v->color.v);
-      r.fixed_valid = 1;
-    }
-    v->zp.r = r.fixed[0];
-    v->zp.g = r.fixed[1];
-    v->zp.b = r.fixed[2];
-  } else {
-    v->zp.r = static_cast<int>(c->longcurrent_color[0]);
-    v->zp.g = static_cast<int>(c->longcurrent_color[1]);
-    v->zp.b = static_cast<int>(c->longcurrent_color[2]);
-  }
+  v->zp.r = static_cast<int>(rgb[0]);
+  v->zp.g = static_cast<int>(rgb[1]);
+  v->zp.b = static_cast<int>(rgb[2]);
 
   if (c->texture_2d_enabled) {
     v->zp.s = gl_float_to_int_sat(v->tex_coord.v[0] * kTexS + kTexSBias);
     v->zp.t = gl_float_to_int_sat(v->tex_coord.v[1] * kTexT + kTexTBias);
   }
+}
+
+// A vertex that converts its own colour.
+inline void map_to_screen_own_color(GLContext* c, GLVertex* v) {
+  unsigned int rgb[3];
+  gl_color_fixed(v->color.v, rgb);
+  map_to_screen(c, v, rgb);
 }
 
 }  // namespace vexa::screen

@@ -2,6 +2,7 @@
 // glBegin, one vertex through transform, clip code, colour, texture coordinate and
 // screen mapping, and the assembly of points, lines and triangles.
 #include <climits>
+#include <cstddef>
 #include <cstring>
 
 #include "float_bits.h"
@@ -18,6 +19,23 @@ using vexa::rows::row_nonzero;
 using vexa::rows::row_point;
 using vexa::rows::row_v4;
 
+// The entry that assembly slot i stands for (slots beyond 3, polygons only, are their
+// own entries).
+GLVertex* slot(GLContext* c, int i) { return i < 4 ? c->vertex_slot[i] : &c->vertex[i]; }
+
+// Slot a takes over slot b's vertex and b is free for the next one: the same as copying
+// b's record into a, as nothing reads a's old vertex again.
+void hand_on(GLContext* c, int a, int b) {
+  GLVertex* const entry = c->vertex_slot[a];
+  c->vertex_slot[a] = c->vertex_slot[b];
+  c->vertex_slot[b] = entry;
+}
+
+// Slots 0 to 3 stand for entries 0 to 3.
+void reset_slots(GLContext* c) {
+  for (int i = 0; i < 4; i++) c->vertex_slot[i] = &c->vertex[i];
+}
+
 // Doubles the vertex buffer. Only polygons get here: every other primitive works in
 // slots 0 to 3. The size is computed wide, so a huge polygon ends with a message
 // instead of an overflowed allocation; the new array starts zeroed.
@@ -33,6 +51,7 @@ void grow_vertex_buffer(GLContext* c, int n) {
   gl_free(c->vertex);
   c->vertex = fresh;
   c->vertex_max = static_cast<int>(new_max);
+  reset_slots(c);  // in order: no polygon hands a vertex on
 }
 
 // The current normal in eye space: the inverse-transpose's upper 3x3 carries it there,
@@ -47,6 +66,8 @@ void grow_vertex_buffer(GLContext* c, int n) {
   r.normal_valid = 1;
   keep_bits3(r.normal_from, c->current_normal.v);
   r.normal_normalized = c->normalize_enabled;
+  if (!(same_bits3(n.v, r.normal_bits))) r.normal_serial++;  // the serial names the bits
+  keep_bits3(r.normal_bits, n.v);
   r.normal = n;
   return n;
 }
@@ -73,7 +94,7 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
   if (c->lighting_enabled) {
 #if defined(__SSE2__)
     if (!c->matrix_model_projection_updated) {  // all four rows at once, in the same sums
-      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, p);
+      const __m128 ec = vexa::rows::rows_point(c->columns_model_view, _mm_loadu_ps(p));
       _mm_storeu_ps(v->ec.v, ec);
       _mm_storeu_ps(v->pc.v, vexa::rows::rows_v4(c->columns_projection, ec));
       set_eye_normal(c, v);
@@ -111,67 +132,85 @@ void gl_transform_vertex_coords(GLContext* c, GLVertex* v) {
   }
 }
 
+#if defined(__SSE2__)
+// The floats of cells 1 to 4 as one vector. A cell is as wide as a pointer: where that
+// is 8 bytes, each float is the first half of its cell, and two loads of two cells
+// each give the four.
+inline __m128 cell_floats(const GLParam* p) {
+  static_assert((sizeof(GLParam) == 4 || sizeof(GLParam) == 8) && offsetof(GLParam, f) == 0);
+  if constexpr (sizeof(GLParam) == 4) {
+    return _mm_loadu_ps(&p[1].f);
+  } else {
+    const __m128 a = _mm_loadu_ps(&p[1].f), b = _mm_loadu_ps(&p[3].f);
+    return _mm_shuffle_ps(a, b, _MM_SHUFFLE(2, 0, 2, 0));
+  }
+}
+#endif
+
 // Parity of the vertex count orients the strip's triangles; a strip too long for an
 // int keeps alternating instead of overflowing.
 int next_vertex_count(int k) { return k == INT_MAX ? INT_MAX - 1 : k + 1; }
 
 // Builds primitives out of the vertex just stored in slot n; returns the next slot.
 int assemble(GLContext* c, int n) {
-  GLVertex* V = c->vertex;
   const int k = c->vertex_cnt;
   switch (c->begin_type) {
     case GL_POINTS:
-      gl_draw_point(c, &V[0]);
+      gl_draw_point(c, slot(c, 0));
       return 0;
     case GL_LINES:
       if (n == 0) return 1;
-      gl_draw_line(c, &V[0], &V[1]);
+      gl_draw_line(c, slot(c, 0), slot(c, 1));
       return 0;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
       if (n == 0) {
-        V[2] = V[0];  // kept to close the loop
+        *slot(c, 2) = *slot(c, 0);  // kept to close the loop
       } else {
-        gl_draw_line(c, &V[0], &V[1]);
-        V[0] = V[1];
+        gl_draw_line(c, slot(c, 0), slot(c, 1));
+        hand_on(c, 0, 1);
       }
       return 1;
     case GL_TRIANGLES:
       if (n < 2) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+      gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
       return 0;
     case GL_TRIANGLE_STRIP:
       // Slots 0-2 are a ring; the alternate order keeps every triangle in the
       // orientation of the first.
       if (k >= 3) {
         if (k & 1)
-          gl_draw_triangle(c, &V[0], &V[1], &V[2]);
+          gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
         else
-          gl_draw_triangle(c, &V[2], &V[1], &V[0]);
+          gl_draw_triangle(c, slot(c, 2), slot(c, 1), slot(c, 0));
       }
       return n == 2 ? 0 : n + 1;
     case GL_TRIANGLE_FAN:
       if (n < 2) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      V[1] = V[2];
+      gl_draw_triangle(c, slot(c, 0), slot(c, 1), slot(c, 2));
+      hand_on(c, 1, 2);
       return 2;
-    case GL_QUADS:
+    case GL_QUADS: {
       if (n < 3) return n + 1;
       // The shared diagonal (V2 to V0 in the first triangle, V0 to V2 in the second)
       // is hidden in line and point mode.
-      V[2].edge_flag = 0;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      V[2].edge_flag = 1;
-      V[0].edge_flag = 0;
-      gl_draw_triangle(c, &V[0], &V[2], &V[3]);
+      GLVertex *v0 = slot(c, 0), *v2 = slot(c, 2);
+      v2->edge_flag = 0;
+      gl_draw_triangle(c, v0, slot(c, 1), v2);
+      v2->edge_flag = 1;
+      v0->edge_flag = 0;
+      gl_draw_triangle(c, v0, v2, slot(c, 3));
       return 0;
-    case GL_QUAD_STRIP:
+    }
+    case GL_QUAD_STRIP: {
       if (n < 3) return n + 1;
-      gl_draw_triangle(c, &V[0], &V[1], &V[2]);
-      gl_draw_triangle(c, &V[1], &V[3], &V[2]);
-      V[0] = V[2];
-      V[1] = V[3];
+      GLVertex *v1 = slot(c, 1), *v2 = slot(c, 2);
+      gl_draw_triangle(c, slot(c, 0), v1, v2);
+      gl_draw_triangle(c, v1, slot(c, 3), v2);
+      hand_on(c, 0, 2);
+      hand_on(c, 1, 3);
       return 2;
+    }
     default:  // GL_POLYGON: collected for glEnd
       return n + 1;
   }
@@ -228,6 +267,7 @@ void glopBegin(GLContext* c, GLParam* p) {
   c->vertex_cnt = 0;
   c->in_begin = 1;
   c->vertex_n = 0;
+  reset_slots(c);
 
   if (c->matrix_model_projection_updated) {
     // Both derived matrices whatever the lighting, so switching it between
@@ -275,15 +315,23 @@ void glopVertex(GLContext* c, GLParam* p) {
   const int n = c->vertex_n;
   if (n >= c->vertex_max) grow_vertex_buffer(c, n);
 
-  GLVertex* v = &c->vertex[n];
+  GLVertex* v = slot(c, n);
+#if defined(__SSE2__)
+  _mm_storeu_ps(v->coord.v, cell_floats(p));
+#else
   v->coord = V4{{p[1].f, p[2].f, p[3].f, p[4].f}};
+#endif
   gl_transform_vertex_coords(c, v);
   v->clip_code = gl_compute_clip_code(&v->pc);
 
-  if (c->lighting_enabled)
-    gl_light_vertex(c, v);
-  else
+  // The colour, and its fixed point for the mapping.
+  const unsigned int* fixed_color;
+  if (c->lighting_enabled) {
+    fixed_color = gl_light_vertex(c, v);
+  } else {
     v->color = c->current_color;
+    fixed_color = c->longcurrent_color;
+  }
 
   if (c->texture_2d_enabled) {
     if (c->apply_texture_matrix)
@@ -293,7 +341,7 @@ void glopVertex(GLContext* c, GLParam* p) {
   }
 
   // Only vertices inside the view volume are mapped; the clipper maps the ones it makes.
-  if (v->clip_code == 0) vexa::screen::map_to_screen<false>(c, v);  // gl_transform_to_viewport, inline
+  if (v->clip_code == 0) vexa::screen::map_to_screen(c, v, fixed_color);
   v->edge_flag = c->current_edge_flag;
 
   if (static_cast<unsigned int>(c->begin_type) > kLastPrimitiveType)
@@ -305,7 +353,7 @@ void glopEnd(GLContext* c, GLParam*) {
   vx_assert(c->in_begin == 1);
   GLVertex* V = c->vertex;
   if (c->begin_type == GL_LINE_LOOP) {
-    if (c->vertex_cnt > 2) gl_draw_line(c, &V[0], &V[2]);  // last vertex to first
+    if (c->vertex_cnt > 2) gl_draw_line(c, slot(c, 0), slot(c, 2));  // last vertex to first
   } else if (c->begin_type == GL_POLYGON) {
     // Fanned around vertex 0 in the polygon's own orientation, the last triangle
     // first. For a polygon the count of slots in use equals the count of vertices.

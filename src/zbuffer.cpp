@@ -3,6 +3,7 @@
 #include <zbuffer.h>
 
 #include <bit>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -88,6 +89,12 @@ void convert_frame_rgb24(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pi
 }
 void convert_frame_xrgb32(const ZBuffer* zb, unsigned char* dst, ptrdiff_t dst_pitch) {
   const int groups = zb->xsize >> 2;
+  // Rows without a gap between them, on either side, are one run of groups.
+  if (zb->ysize > 0 && 4 * groups == zb->xsize && zb->linesize == 2 * zb->xsize && dst_pitch == 16 * groups &&
+      groups <= INT_MAX / zb->ysize) {
+    vexa::wide::xrgb32_groups<vexa::wide::kVector>(zb->pbuf, dst, groups * zb->ysize);
+    return;
+  }
   for (int y = 0; y < zb->ysize; ++y)
     vexa::wide::xrgb32_groups<vexa::wide::kVector>(pixel_row(zb, y), dst + y * dst_pitch, groups);
 }

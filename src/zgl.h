@@ -162,25 +162,26 @@ struct GLSpecBuf;  // the lighting's cached specular-power tables
 
 // Results kept for the next vertices. Neighbouring vertices often share their normal (a
 // face, a strip) and so, under unchanged lighting, their colour: each result is made
-// once and reused while the inputs it was made from are bit for bit the same.
+// once and reused while the inputs it was made from are the same.
 struct GLVertexReuse {
-  // The eye-space normal, from the current normal; cleared when the normal matrix is
-  // derived anew.
+  // The eye-space normal, from the current normal (the same bits); cleared when the
+  // normal matrix is derived anew. A serial number names its bits: it goes up whenever
+  // a normal is made with other bits than the one before.
   int normal_valid;
   uint32_t normal_from[3];  // bits of the current normal
   int normal_normalized;    // GL_NORMALIZE then
   V3 normal;
-  // The lit colour, from the eye-space normal; cleared by every change of the lights,
-  // the materials or the light model, and never set while a light position or a local
-  // viewer makes the colour depend on where the vertex lies.
+  uint32_t normal_bits[3];
+  unsigned int normal_serial;
+  // The lit colour, from the eye-space normal of serial color_normal, with its fixed
+  // point; cleared by every change of the lights, the materials or the light model, and
+  // never set while a light position or a local viewer makes the colour depend on where
+  // the vertex lies.
   int color_valid;
-  uint32_t color_from[3];  // bits of the eye-space normal
+  unsigned int color_normal;
   V4 color;
+  unsigned int color_fixed[3];
   unsigned int specular_lookups;  // specular-table lookups that lighting made
-  // The last colour converted to the rasterizer's fixed point.
-  int fixed_valid;
-  uint32_t fixed_from[3];  // bits of the colour's r, g, b
-  int fixed[3];
 };
 
 using gl_draw_triangle_func = void (*)(GLContext* c, GLVertex* p0, GLVertex* p1, GLVertex* p2);
@@ -271,6 +272,10 @@ struct GLContext {
   int vertex_n, vertex_cnt;
   int vertex_max;
   GLVertex* vertex;
+  // The entries of `vertex` that the assembly slots 0 to 3 stand for: strips, fans and
+  // loops hand a vertex on to another slot by exchanging two entries rather than by
+  // copying the record. Entries 0 to 3 in order at every glBegin.
+  GLVertex* vertex_slot[4];
 
   // client vertex arrays (strides in floats)
   float* vertex_array;
@@ -326,6 +331,33 @@ inline unsigned int gl_color_fixed_g(float component) {
   float scaled = gl_clamp01(component) * 64512.0f;
   return static_cast<unsigned int>(scaled + 512.0f);
 }
+// r, g, b of a colour (four floats, the fourth not used).
+inline void gl_color_fixed_scalar(const float* color, unsigned int* rgb) {
+  rgb[0] = gl_color_fixed_rb(color[0]);
+  rgb[1] = gl_color_fixed_g(color[1]);
+  rgb[2] = gl_color_fixed_rb(color[2]);
+}
+#if defined(__SSE2__)
+// The same three at once, each lane as its scalar form: the maximum with 0 takes 0 for
+// NaN, -0, +0 and every negative (as the second operand wins on NaN and equal zeros)
+// and the minimum with 1 then clamps as gl_clamp01; product and sum are the same single
+// operations, and the sums, 512 to 65024, truncate to the same integers.
+inline void gl_color_fixed_sse(const float* color, unsigned int* rgb) {
+  __m128 c = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(color), _mm_setzero_ps()), _mm_set1_ps(1.0f));
+  c = _mm_add_ps(_mm_mul_ps(c, _mm_setr_ps(63488.0f, 64512.0f, 63488.0f, 0.0f)),
+                 _mm_setr_ps(1024.0f, 512.0f, 1024.0f, 0.0f));
+  const __m128i i = _mm_cvttps_epi32(c);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(rgb), i);
+  rgb[2] = static_cast<unsigned int>(_mm_cvtsi128_si32(_mm_shuffle_epi32(i, 2)));
+}
+#endif
+inline void gl_color_fixed(const float* color, unsigned int* rgb) {
+#if defined(__SSE2__)
+  gl_color_fixed_sse(color, rgb);
+#else
+  gl_color_fixed_scalar(color, rgb);
+#endif
+}
 
 // ---------------------------------------------------------------- functions by module
 
@@ -357,7 +389,8 @@ void gl_print_matrix(const float* m);
 
 // light
 void gl_enable_disable_light(GLContext* c, int light, int v);
-void gl_shade_vertex(GLContext* c, GLVertex* v);
+void gl_shade_vertex(GLContext* c, GLVertex* v);  // three colours at once where SSE2 is there
+void gl_shade_vertex_scalar(GLContext* c, GLVertex* v);  // one at a time, as the handheld does
 
 // specbuf
 struct GLSpecBuf {
@@ -368,22 +401,34 @@ struct GLSpecBuf {
 };
 GLSpecBuf* specbuf_get_buffer(GLContext* c, const int shininess_i, const float shininess);
 void specbuf_free_all(GLContext* c);
+// The same without a call when the table at the head of the list has the key, as the
+// lookup's first step finds it then (a scene of one shininess always).
+inline GLSpecBuf* specbuf_lookup(GLContext* c, const int shininess_i, const float shininess) {
+  GLSpecBuf* first = c->specbuf_first;
+  if (first != nullptr && first->shininess_i == shininess_i) {
+    first->last_used = c->specbuf_used_counter++;
+    return first;
+  }
+  return specbuf_get_buffer(c, shininess_i, shininess);
+}
 
 // light, continued
-// gl_shade_vertex, or the colour of the previous lit vertex when it was lit from the
-// same normal under the same lighting (with the same specular-table lookups).
-void gl_light_vertex_anew(GLContext* c, GLVertex* v);
-inline void gl_light_vertex(GLContext* c, GLVertex* v) {
+// The colour of a pipeline vertex whose eye-space normal is the one kept in c->reuse:
+// gl_shade_vertex, or the colour of an earlier vertex lit from that same normal under
+// the same lighting (with the same specular-table lookups). Returns the colour's r, g, b
+// in the rasterizer's fixed point.
+const unsigned int* gl_light_vertex_anew(GLContext* c, GLVertex* v);
+inline const unsigned int* gl_light_vertex(GLContext* c, GLVertex* v) {
   const GLVertexReuse& r = c->reuse;
-  if (r.color_valid && same_bits3(v->normal.v, r.color_from)) {
+  if (r.color_valid && r.color_normal == r.normal_serial) {
     // The same inputs give the same colour; the lookups are made again so that the
     // specular tables age exactly as they would.
     v->color = r.color;
     const GLMaterial* m = &c->materials[0];
-    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_get_buffer(c, m->shininess_i, m->shininess);
-    return;
+    for (unsigned int i = 0; i < r.specular_lookups; i++) specbuf_lookup(c, m->shininess_i, m->shininess);
+    return r.color_fixed;
   }
-  gl_light_vertex_anew(c, v);
+  return gl_light_vertex_anew(c, v);
 }
 
 // vertex

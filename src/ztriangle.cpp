@@ -6,7 +6,7 @@ using namespace vexa::tri;
 void ZB_setTexture(ZBuffer* zb, PIXEL* texture) { zb->current_texture = texture; }
 
 void ZB_fillTriangleFlat(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
-  fill_triangle<Flat>(zb, p0, p1, p2);
+  fill_flat(zb, p0, p1, p2);
 }
 
 void ZB_fillTriangleSmooth(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {

@@ -184,11 +184,23 @@ struct RightEdge {
 // pixel drawn lies in the points' bounding box, where that function has its extremes at
 // the corners: when they all lie in 0..2^30 - 1, no candidate depth exceeds 65535. (The
 // left edge begins at p1 only when p1 lies left of the long edge.)
+//
+// Most triangles lie well inside the depth range: the change of z across the box is at
+// most |dz/dx| times its width plus |dz/dy| times its height (a pixel is never farther
+// than that from a in either direction), and when z(a) is that far from both ends, the
+// corners need not be looked at.
 struct DepthBox {
   int x0, x1, y0, y1;  // the bounding box, both ends included
   int64_t dzdx, dzdy;
 
-  bool fits(const ZBufferPoint& a, uint32_t za) const {
+  int64_t reach() const {
+    return (dzdx < 0 ? -dzdx : dzdx) * (x1 - x0) + (dzdy < 0 ? -dzdy : dzdy) * (y1 - y0);
+  }
+  static bool within_reach(uint32_t za, int64_t reach) { return za >= reach && za + reach < (int64_t{1} << 30); }
+  bool fits(const ZBufferPoint& a, uint32_t za, int64_t reach) const {
+    return within_reach(za, reach) || fits_exactly(a, za);
+  }
+  bool fits_exactly(const ZBufferPoint& a, uint32_t za) const {
     const int64_t dx0 = (x0 - a.x) * dzdx, dx1 = (x1 - a.x) * dzdx;
     const int64_t dy0 = (y0 - a.y) * dzdy, dy1 = (y1 - a.y) * dzdy;
     const int64_t lo = za + std::min(dx0, dx1) + std::min(dy0, dy1);
@@ -213,36 +225,6 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
   RightEdge right;
 
   const auto draw_rows = [&](int nb_lines) {
-#if defined(__SSE2__)
-    if constexpr (!kClamp && requires { requires F::kLaneRows; }) {
-      // The same rows with the edges' state in locals, for the compiler to keep in
-      // registers.
-      uint32_t xl = left.xl, x2 = right.x2, zbase = left.base.i[0];
-      const uint32_t dxl = left.dxl, dx2 = right.dx2dy2, dzdy = left.ddy.i[0], dzdx = left.ddx.i[0];
-      for (; nb_lines > 0; --nb_lines) {
-        const int x1 = static_cast<int32_t>(xl + 0xffffu) >> 16;
-        const int n = (static_cast<int32_t>(x2) >> 16) - x1;
-        if (n >= 0) {
-          PIXEL* pp = reinterpret_cast<PIXEL*>(prow) + x1;
-          uint16_t* pz = zrow + x1;
-          const uint32_t z = zbase + static_cast<uint32_t>(x1) * dzdx;
-          if (n < 8 && xsize - x1 >= 8)
-            filler.lanes.draw(pp, pz, n + 1, z);
-          else
-            filler.template row<false>(pp, pz, n, xsize - x1, V{{z}, {}});
-        }
-        xl += dxl;
-        x2 += dx2;
-        zbase += dzdy;
-        prow += linesize;
-        zrow += xsize;
-      }
-      left.xl = xl;
-      left.base.i[0] = zbase;
-      right.x2 = x2;
-      return;
-    }
-#endif
     for (; nb_lines > 0; --nb_lines) {
       const int x1 = left.x();
       const int n = right.x() - x1;
@@ -278,6 +260,51 @@ void fill_rows(const ZBuffer* zb, const F& filler, const ZBufferPoint* p0, const
   draw_rows(p2->y - p1->y + 1);
 }
 
+// Sorts by y; strict comparisons keep points of equal y in argument order.
+inline void sort_by_y(ZBufferPoint*& p0, ZBufferPoint*& p1, ZBufferPoint*& p2) {
+  if (p1->y < p0->y) std::swap(p0, p1);
+  if (p2->y < p0->y) {
+    ZBufferPoint* last = p2;
+    p2 = p1;
+    p1 = p0;
+    p0 = last;
+  } else if (p2->y < p1->y) {
+    std::swap(p1, p2);
+  }
+}
+
+// The edge vectors p1 - p0 and p2 - p0 of points sorted by y, scaled by the reciprocal of
+// twice the signed area, which give the gradients of every interpolant.
+struct EdgeVectors {
+  float fdx1, fdy1, fdx2, fdy2;
+  bool p1_right;  // the area is positive: p1 lies right of the long edge p0-p2
+
+  // False for points on one line, which draw nothing.
+  bool set(const ZBufferPoint* p0, const ZBufferPoint* p1, const ZBufferPoint* p2) {
+    float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
+    if (fz == 0.0f) return false;
+    p1_right = fz > 0;
+    fdx1 = static_cast<float>(p1->x - p0->x);
+    fdy1 = static_cast<float>(p1->y - p0->y);
+    fdx2 = static_cast<float>(p2->x - p0->x);
+    fdy2 = static_cast<float>(p2->y - p0->y);
+    fz = 1.0f / fz;
+    fdx1 *= fz;
+    fdy1 *= fz;
+    fdx2 *= fz;
+    fdy2 *= fz;
+    return true;
+  }
+  // The gradients of a quantity whose differences from p0 are d1 at p1 and d2 at p2.
+  float ddx(float d1, float d2) const { return fdy2 * d1 - fdy1 * d2; }
+  float ddy(float d1, float d2) const { return fdx1 * d2 - fdx2 * d1; }
+  // The same for an integer quantity: the differences taken in integers, the gradients
+  // truncated.
+  uint32_t ddx(uint32_t q0, uint32_t q1, uint32_t q2) const { return to_fixed(ddx(diff(q1, q0), diff(q2, q0))); }
+  uint32_t ddy(uint32_t q0, uint32_t q1, uint32_t q2) const { return to_fixed(ddy(diff(q1, q0), diff(q2, q0))); }
+  static float diff(uint32_t a, uint32_t b) { return static_cast<float>(static_cast<int32_t>(a - b)); }
+};
+
 // Fills a triangle with filler F, which provides:
 //   Values                    Interpolants<NI, NF>: what it interpolates
 //   static Values read(p)     their values at a point
@@ -292,51 +319,30 @@ void fill_triangle(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint
   F filler;
   if (!filler.begin(*zb)) return;
 
-  // Sort by y; strict comparisons keep points of equal y in argument order.
-  if (p1->y < p0->y) std::swap(p0, p1);
-  if (p2->y < p0->y) {
-    ZBufferPoint* last = p2;
-    p2 = p1;
-    p1 = p0;
-    p0 = last;
-  } else if (p2->y < p1->y) {
-    std::swap(p1, p2);
-  }
-
-  // Twice the signed area; its reciprocal scales the edge vectors for the gradients.
-  float fz = gl_screen_area(p1->x - p0->x, p1->y - p0->y, p2->x - p0->x, p2->y - p0->y);
-  if (fz == 0.0f) return;  // the points lie on one line
-  float fdx1 = static_cast<float>(p1->x - p0->x);
-  float fdy1 = static_cast<float>(p1->y - p0->y);
-  float fdx2 = static_cast<float>(p2->x - p0->x);
-  float fdy2 = static_cast<float>(p2->y - p0->y);
-  fz = 1.0f / fz;
-  fdx1 *= fz;
-  fdy1 *= fz;
-  fdx2 *= fz;
-  fdy2 *= fz;
+  sort_by_y(p0, p1, p2);
+  EdgeVectors e;
+  if (!e.set(p0, p1, p2)) return;
 
   filler.prepare(p0, p1, p2);
   const V v0 = F::read(*p0), v1 = F::read(*p1), v2 = F::read(*p2);
   V ddx, ddy;
   for (int k = 0; k < V::kInts; ++k) {
-    const float d1 = static_cast<float>(static_cast<int32_t>(v1.i[k] - v0.i[k]));
-    const float d2 = static_cast<float>(static_cast<int32_t>(v2.i[k] - v0.i[k]));
-    ddx.i[k] = to_fixed(fdy2 * d1 - fdy1 * d2);
-    ddy.i[k] = to_fixed(fdx1 * d2 - fdx2 * d1);
+    ddx.i[k] = e.ddx(v0.i[k], v1.i[k], v2.i[k]);
+    ddy.i[k] = e.ddy(v0.i[k], v1.i[k], v2.i[k]);
   }
   for (int k = 0; k < V::kFloats; ++k) {
     const float d1 = v1.f[k] - v0.f[k];
     const float d2 = v2.f[k] - v0.f[k];
-    ddx.f[k] = fdy2 * d1 - fdy1 * d2;
-    ddy.f[k] = fdx1 * d2 - fdx2 * d1;
+    ddx.f[k] = e.ddx(d1, d2);
+    ddy.f[k] = e.ddy(d1, d2);
   }
   filler.setup(ddx);
 
   const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
                      p2->y, static_cast<int32_t>(ddx.i[0]), static_cast<int32_t>(ddy.i[0])};
-  const bool p1_right = fz > 0;
-  if (box.fits(*p0, v0.i[0]) && (p1_right || box.fits(*p1, v1.i[0])))
+  const bool p1_right = e.p1_right;
+  const int64_t reach = box.reach();
+  if (box.fits(*p0, v0.i[0], reach) && (p1_right || box.fits(*p1, v1.i[0], reach)))
     fill_rows<false>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
   else
     fill_rows<true>(zb, filler, p0, p1, p2, v0, v1, ddx, ddy, p1_right);
@@ -351,25 +357,27 @@ inline uint32_t z_of(const ZBufferPoint& p) { return static_cast<uint32_t>(p.z);
 inline constexpr bool kVectorRows = vexa::wide::kVector;
 #if defined(__SSE2__)
 
-// Eight pixels of a row whose candidate depths all fit 16 bits, the first `count` of them
-// drawn (1 to 8): lane k's candidate is z + k·dz. With z·4 + k·dz·4 in a 32-bit lane,
-// the high half is the candidate z >> 14 (below 2^30, z·4 does not wrap), which the
-// arithmetic shift and the signed pack carry over exactly as 16 bits. The test
-// candidate >= stored is a saturating difference stored - candidate of 0; lanes past
-// `count` and lanes that fail write back what they read.
+// Eight pixels of a row whose candidate depths all fit 16 bits: lane k's candidate is
+// z + k·dz. With z·4 + k·dz·4 in a 32-bit lane, the high half is the candidate z >> 14
+// (below 2^30, z·4 does not wrap), which the arithmetic shift and the signed pack carry
+// over exactly as 16 bits. The test candidate >= stored is a saturating difference
+// stored - candidate of 0; lanes left out and lanes that fail write back what they read.
 struct FlatLanes {
   __m128i step_lo, step_hi;  // k·dz·4 for lanes 0-3 and 4-7
   __m128i color;             // the pixel in every lane
 
   void set(uint32_t dz, PIXEL c) {
-    const uint32_t d = dz << 2;
-    step_lo = _mm_setr_epi32(0, static_cast<int>(d), static_cast<int>(2 * d), static_cast<int>(3 * d));
-    step_hi = _mm_add_epi32(step_lo, _mm_set1_epi32(static_cast<int>(4 * d)));
+    // (0, d, 2d, 3d) as (0, d, 0, d) + (0, 0, 2d, 2d), all sums modulo 2^32.
+    const __m128i d = _mm_set1_epi32(static_cast<int>(dz << 2));
+    const __m128i d2 = _mm_add_epi32(d, d);
+    step_lo = _mm_add_epi32(_mm_and_si128(d, _mm_setr_epi32(0, -1, 0, -1)),
+                            _mm_and_si128(d2, _mm_setr_epi32(0, 0, -1, -1)));
+    step_hi = _mm_add_epi32(step_lo, _mm_add_epi32(d2, d2));
     color = _mm_set1_epi16(static_cast<short>(c));
   }
-  static __m128i first_lanes(int count) {
-    alignas(16) static constexpr uint16_t kMasks[9][8] = {
-        {0, 0, 0, 0, 0, 0, 0, 0},
+  // The first n + 1 lanes (n from 0 to 7).
+  static __m128i first_lanes(int n) {
+    alignas(16) static constexpr uint16_t kMasks[8][8] = {
         {0xffff, 0, 0, 0, 0, 0, 0, 0},
         {0xffff, 0xffff, 0, 0, 0, 0, 0, 0},
         {0xffff, 0xffff, 0xffff, 0, 0, 0, 0, 0},
@@ -378,23 +386,118 @@ struct FlatLanes {
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0, 0},
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0},
         {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff}};
-    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[count]));
+    return _mm_load_si128(reinterpret_cast<const __m128i*>(kMasks[n]));
   }
   // old with the lanes of `mask` taken from `value`.
   static __m128i blend(__m128i old, __m128i value, __m128i mask) {
     return _mm_xor_si128(old, _mm_and_si128(_mm_xor_si128(old, value), mask));
   }
-  void draw(PIXEL* pp, uint16_t* pz, int count, uint32_t z) const {
-    const __m128i base = _mm_set1_epi32(static_cast<int>(z << 2));
-    const __m128i candidate = _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
-                                              _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+  // The candidates of the eight cells from the one whose z·4 is z4.
+  __m128i candidates(uint32_t z4) const {
+    const __m128i base = _mm_set1_epi32(static_cast<int>(z4));
+    return _mm_packs_epi32(_mm_srai_epi32(_mm_add_epi32(base, step_lo), 16),
+                           _mm_srai_epi32(_mm_add_epi32(base, step_hi), 16));
+  }
+  // The depth test and writes of the eight cells, or of the `lanes` among them. With
+  // d = stored - candidate, saturated, a candidate passes where d is 0, and the new depth
+  // is candidate + d: the candidate where it passes, stored where it fails (d is then
+  // stored - candidate exactly). A lane left out gets the candidate 0, so stored + 0.
+  template <bool kAllLanes>
+  [[gnu::always_inline]] void put(PIXEL* pp, uint16_t* pz, __m128i candidate, __m128i lanes) const {
     __m128i* zcell = reinterpret_cast<__m128i*>(pz);
     __m128i* pcell = reinterpret_cast<__m128i*>(pp);
-    const __m128i stored = _mm_loadu_si128(zcell);
-    const __m128i pass = _mm_and_si128(
-        _mm_cmpeq_epi16(_mm_subs_epu16(stored, candidate), _mm_setzero_si128()), first_lanes(count));
-    _mm_storeu_si128(zcell, blend(stored, candidate, pass));
+    if (!kAllLanes) candidate = _mm_and_si128(candidate, lanes);
+    const __m128i d = _mm_subs_epu16(_mm_loadu_si128(zcell), candidate);
+    _mm_storeu_si128(zcell, _mm_add_epi16(candidate, d));
+    __m128i pass = _mm_cmpeq_epi16(d, _mm_setzero_si128());
+    if (!kAllLanes) pass = _mm_and_si128(pass, lanes);
     _mm_storeu_si128(pcell, blend(_mm_loadu_si128(pcell), color, pass));
+  }
+  // A row of one cell, without the lanes: its candidate is the top half of z·4 as in
+  // the lanes (z below 2^30), the test and writes those of put_pixel.
+  void draw_one(PIXEL* pp, uint16_t* pz, uint32_t z4) const {
+    const uint32_t zz = z4 >> 16;
+    if (zz >= *pz) {
+      *pp = static_cast<PIXEL>(_mm_cvtsi128_si32(color));
+      *pz = static_cast<uint16_t>(zz);
+    }
+  }
+  // The first n + 1 (1 to 8) of the eight cells from pz; z4 is the first one's z·4.
+  void draw(PIXEL* pp, uint16_t* pz, int n, uint32_t z4) const {
+    put<false>(pp, pz, candidates(z4), first_lanes(n));
+  }
+  // A row of n + 1 cells, n at least 8: eight at a time from the left, then the last
+  // eight of the row, which may overlap the group before. A cell drawn twice is drawn
+  // the same way again: its stored depth is then its candidate (which passes and writes
+  // the same bytes) or above it (which fails again).
+  void draw_long(PIXEL* pp, uint16_t* pz, int n, uint32_t z4, uint32_t dz4) const {
+    const uint32_t z4_last = z4 + static_cast<uint32_t>(n - 7) * dz4;
+    PIXEL* const pp_last = pp + (n - 7);
+    uint16_t* const pz_last = pz + (n - 7);
+    for (; pz < pz_last; pp += 8, pz += 8, z4 += 8 * dz4) put<true>(pp, pz, candidates(z4), __m128i{});
+    put<true>(pp_last, pz_last, candidates(z4_last), __m128i{});
+  }
+};
+
+// The rows of a triangle whose candidate depths all fit, eight cells a step, where every
+// row's eight cells from its left end lie inside both buffers (they may run past the row
+// into the next one, whose cells are written back as they were read). The state of both
+// edges is kept in locals. kSharedRows: the pixel rows are as long as the depth rows, so
+// that a pixel lies a fixed distance in bytes from its depth.
+//
+// Both ends step in one 64-bit sum: the right end (16.16) in the high half, the left end
+// (16.16 plus 0xffff, whose top half is the ceiling) in the low half. Exact: each step
+// takes the left end to the next row of its edge, at most to the edge's lower point, so
+// it stays between two columns of the frame, in 0..2^31 - 1, and never carries into or
+// borrows from the right end: each half holds what its own 32-bit sum holds. Only the
+// step after the triangle's last row goes past an edge, and nothing reads it.
+template <bool kSharedRows>
+struct FlatWideRows {
+  FlatLanes lanes;
+  uint16_t* zrow;           // the row's first depth cell
+  PIXEL* prow;              // and its first pixel (kSharedRows: unused)
+  uintptr_t to_pixel;       // kSharedRows: pixel address minus depth address
+  ptrdiff_t zstep, pstep;   // cells per row
+  uint64_t ends;            // right end << 32 | left end
+  uint32_t dxl, dx2;        // the steps of the left and the right end
+  uint32_t z4, dz4dy, dz4;  // z·4 at column 0 of the row, its step per row and per column
+
+  void set_left(uint32_t x, uint32_t dx) {
+    ends = (ends >> 32 << 32) | (x + 0xffffu);
+    dxl = dx;
+  }
+  void set_right(uint32_t x, uint32_t dx) {
+    ends = static_cast<uint64_t>(x) << 32 | static_cast<uint32_t>(ends);
+    dx2 = dx;
+  }
+
+  [[gnu::always_inline]] void draw(int nb_lines) {
+    uint16_t* zr = zrow;
+    PIXEL* pr = prow;
+    uint64_t e = ends;
+    const uint64_t de = (static_cast<uint64_t>(dx2) << 32) + static_cast<uint64_t>(static_cast<int32_t>(dxl));
+    uint32_t z = z4;
+    for (; nb_lines > 0; --nb_lines) {
+      const ptrdiff_t x1 = static_cast<int32_t>(static_cast<uint32_t>(e)) >> 16;
+      const ptrdiff_t n = (static_cast<int32_t>(static_cast<uint32_t>(e >> 32)) >> 16) - x1;
+      const uint32_t zx = z + static_cast<uint32_t>(x1) * dz4;
+      uint16_t* const pz = zr + x1;
+      PIXEL* const pp = kSharedRows ? reinterpret_cast<PIXEL*>(reinterpret_cast<uintptr_t>(pz) + to_pixel) : pr + x1;
+      if (n == 0)
+        lanes.draw_one(pp, pz, zx);
+      else if (static_cast<size_t>(n) < 8)
+        lanes.draw(pp, pz, static_cast<int>(n), zx);
+      else if (n >= 0)
+        lanes.draw_long(pp, pz, static_cast<int>(n), zx, dz4);
+      e += de;
+      z += dz4dy;
+      zr += zstep;
+      if (!kSharedRows) pr += pstep;
+    }
+    zrow = zr;
+    prow = pr;
+    ends = e;
+    z4 = z;
   }
 };
 #endif
@@ -411,7 +514,6 @@ struct Flat {
   PIXEL color = 0;
   uint32_t dzdx = 0;
 #if defined(__SSE2__)
-  static constexpr bool kLaneRows = true;  // rows whose depths fit go through `lanes`
   FlatLanes lanes;
 #endif
 
@@ -428,27 +530,102 @@ struct Flat {
   }
   Span span(const Values& left) const { return {left.i[0], dzdx, color}; }
 
-  // Rows whose depths all fit go eight pixels a step where the row has room for eight
-  // cells; the rest, and rows that may clamp, one pixel at a time.
+  // Rows whose depths all fit go eight pixels a step: long rows always (they stay inside
+  // the row), short ones where the row has room for eight cells; the rest, and rows that
+  // may clamp, one pixel at a time.
   template <bool kClamp, bool kUseVector = kVectorRows>
   void row(PIXEL* pp, uint16_t* pz, int n, [[maybe_unused]] int room, const Values& left) const {
 #if defined(__SSE2__)
     if constexpr (kUseVector && !kClamp) {
-      uint32_t z = left.i[0];
-      int count = n + 1;
-      for (; count > 8 && room >= 8; count -= 8, room -= 8, pp += 8, pz += 8, z += 8 * dzdx)
-        lanes.draw(pp, pz, 8, z);
-      if (room >= 8) {
-        lanes.draw(pp, pz, count, z);
+      const uint32_t z4 = left.i[0] << 2;
+      if (n >= 8) {
+        lanes.draw_long(pp, pz, n, z4, dzdx << 2);
         return;
       }
-      draw_row_in_fours<kClamp>(Span{z, dzdx, color}, pp, pz, count - 1);
-      return;
+      if (room >= 8) {
+        lanes.draw(pp, pz, n, z4);
+        return;
+      }
     }
 #endif
     draw_row_in_fours<kClamp>(span(left), pp, pz, n);
   }
+
 };
+
+#if defined(__SSE2__)
+// The rows of a flat triangle from FlatWideRows, its edges as LeftEdgeDirect and
+// RightEdge keep them.
+template <bool kSharedRows>
+void draw_flat_wide(const ZBuffer* zb, const FlatLanes& lanes, const ZBufferPoint* p0, const ZBufferPoint* p1,
+                    const ZBufferPoint* p2, uint32_t dzdx, uint32_t dzdy, bool p1_right) {
+  const auto slope = [](const ZBufferPoint* a, const ZBufferPoint* b) {
+    const int dy = b->y - a->y;
+    return static_cast<uint32_t>(dy > 0 ? ((b->x - a->x) * 65536) / dy : 0);  // toward zero
+  };
+  const auto fixed = [](const ZBufferPoint* a) { return static_cast<uint32_t>(a->x) << 16; };
+  // z·4 at column 0 of a's row, where a left edge starts at a.
+  const auto z4_at = [dzdx](const ZBufferPoint* a) { return (z_of(*a) - static_cast<uint32_t>(a->x) * dzdx) << 2; };
+  FlatWideRows<kSharedRows> rows;
+  rows.lanes = lanes;
+  rows.zstep = zb->xsize;
+  rows.pstep = zb->linesize >> 1;
+  rows.zrow = zb->zbuf + p0->y * rows.zstep;
+  rows.prow = zb->pbuf + p0->y * rows.pstep;
+  rows.to_pixel = reinterpret_cast<uintptr_t>(rows.prow) - reinterpret_cast<uintptr_t>(rows.zrow);
+  rows.dz4 = dzdx << 2;
+  rows.dz4dy = dzdy << 2;
+  // Upper part: the long edge p0-p2 is on the left when p1 lies to its right.
+  rows.ends = 0;
+  rows.set_left(fixed(p0), slope(p0, p1_right ? p2 : p1));
+  rows.set_right(fixed(p0), slope(p0, p1_right ? p1 : p2));
+  rows.z4 = z4_at(p0);
+  rows.draw(p1->y - p0->y);
+  // Lower part: only the short edge changes.
+  if (p1_right) {
+    rows.set_right(fixed(p1), slope(p1, p2));
+  } else {
+    rows.set_left(fixed(p1), slope(p1, p2));
+    rows.z4 = z4_at(p1);
+  }
+  rows.draw(p2->y - p1->y + 1);
+}
+
+// A flat triangle drawn by FlatWideRows from start to end where that gives what
+// fill_triangle<Flat> gives: its candidate depths fit (DepthBox) and the eight cells from
+// every row's left end lie inside both buffers, up to the last row, p2.y, and the
+// rightmost column (the pixel rows are at least as long as the depth rows). False, with
+// nothing drawn, leaves the triangle to fill_triangle<Flat>.
+[[gnu::always_inline]] inline bool fill_flat_wide(const ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+  sort_by_y(p0, p1, p2);
+  EdgeVectors e;
+  if (!e.set(p0, p1, p2)) return true;  // on one line: nothing to draw
+  const uint32_t z0 = z_of(*p0), z1 = z_of(*p1);
+  const uint32_t dzdx = e.ddx(z0, z1, z_of(*p2)), dzdy = e.ddy(z0, z1, z_of(*p2));
+  const DepthBox box{std::min({p0->x, p1->x, p2->x}), std::max({p0->x, p1->x, p2->x}), p0->y,
+                     p2->y, static_cast<int32_t>(dzdx), static_cast<int32_t>(dzdy)};
+  const int64_t reach = box.reach();
+  if (!box.fits(*p0, z0, reach) || (!e.p1_right && !box.fits(*p1, z1, reach))) return false;
+  if ((zb->ysize - p2->y) * zb->xsize - box.x1 < 8) return false;
+  FlatLanes lanes;
+  lanes.set(dzdx, zb_rgb_to_pixel(p2->r, p2->g, p2->b));
+  if (zb->linesize == 2 * zb->xsize)
+    draw_flat_wide<true>(zb, lanes, p0, p1, p2, dzdx, dzdy, e.p1_right);
+  else
+    draw_flat_wide<false>(zb, lanes, p0, p1, p2, dzdx, dzdy, e.p1_right);
+  return true;
+}
+#endif
+
+// The flat filler: eight cells a step where SSE2 is there (kUseVector), else, and for
+// the triangles the wide rows leave, by fill_triangle.
+template <bool kUseVector = kVectorRows>
+void fill_flat(ZBuffer* zb, ZBufferPoint* p0, ZBufferPoint* p1, ZBufferPoint* p2) {
+#if defined(__SSE2__)
+  if (kUseVector && fill_flat_wide(zb, p0, p1, p2)) return;
+#endif
+  fill_triangle<Flat>(zb, p0, p1, p2);
+}
 
 // Gouraud colour, all three components stepped by one addition on a packed word:
 //   bits 31-22 red (16-bit red's bits 6-15), 21 guard, 20-12 blue (bits 7-15),

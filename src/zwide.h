@@ -28,18 +28,27 @@ inline void store_word(unsigned char* p, uint32_t w) {
   std::memcpy(__builtin_assume_aligned(p, 4), &w, 4);
 }
 
-// Fills n 32-bit words from the 4-byte aligned p with w.
+// Fills n 32-bit words from the 4-byte aligned p with w: long runs in blocks of 1 KiB
+// (SSE2) or 128 bytes, whose stores are written out, so that the loop costs little
+// beside them.
 template <bool kUseVector>
 void fill_words(unsigned char* p, uint32_t w, size_t n) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
     const __m128i v = _mm_set1_epi32(static_cast<int>(w));
-    for (unsigned char* const end = p + (n / 64) * 256; p != end; p += 256)
-      for (int k = 0; k < 16; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
-    n %= 64;
+    for (unsigned char* const end = p + (n / 256) * 1024; p != end; p += 1024) {
+#pragma GCC unroll 64
+      for (int k = 0; k < 64; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * k), v);
+    }
+    n %= 256;
     for (; n >= 4; n -= 4, p += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
   }
 #endif
+  for (unsigned char* const end = p + (n / 32) * 128; p != end; p += 128) {
+#pragma GCC unroll 32
+    for (int k = 0; k < 32; ++k) store_word(p + 4 * k, w);
+  }
+  n %= 32;
   for (; n >= 8; n -= 8, p += 32)
     for (int k = 0; k < 8; ++k) store_word(p + 4 * k, w);
   for (; n > 0; --n, p += 4) store_word(p, w);
@@ -94,27 +103,31 @@ inline void put_group_xrgb32(const uint16_t* src, unsigned char* dst) {
 }
 
 #if defined(__SSE2__)
-// Eight pixels at once, in 16-bit lanes: the low halves of the words get green and blue
-// ((p << 5) & 0xFC00 | (p << 3) & 0x00F8), the high halves red ((p >> 8) & 0x00F8), and
-// interleaving the two halves gives the words in pixel order.
+// Eight pixels at once. Per pixel the word's bytes, lowest first, are blue, green, red
+// and 0: interleaving the bytes of two vectors of 16-bit lanes, one holding blue and red
+// ((p << 3) & 0x00F8 | p & 0xF800) and one green and 0 ((p >> 3) & 0x00FC), gives the
+// words in pixel order.
 inline void put_eight_xrgb32(const uint16_t* src, unsigned char* dst) {
   const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
-  const __m128i gb = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 5), _mm_set1_epi16(static_cast<short>(0xFC00))),
-                                  _mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0x00F8)));
-  const __m128i r = _mm_and_si128(_mm_srli_epi16(p, 8), _mm_set1_epi16(0x00F8));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi16(gb, r));
-  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi16(gb, r));
+  const __m128i blue_red = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(p, 3), _mm_set1_epi16(0x00F8)),
+                                        _mm_and_si128(p, _mm_set1_epi16(static_cast<short>(0xF800))));
+  const __m128i green = _mm_and_si128(_mm_srli_epi16(p, 3), _mm_set1_epi16(0x00FC));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_unpacklo_epi8(blue_red, green));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16), _mm_unpackhi_epi8(blue_red, green));
 }
 #endif
 
 // Converts `groups` groups of four pixels from src (any even address) to dst (any
-// address): eight pixels a step in the vector form, then a group at a time.
+// address): eight pixels a step in the vector form, in blocks of 128 written out, then
+// a group at a time.
 template <bool kUseVector>
 void xrgb32_groups(const uint16_t* src, unsigned char* dst, int groups) {
 #if defined(__SSE2__)
   if constexpr (kUseVector) {
-    for (; groups >= 8; groups -= 8, src += 32, dst += 128)
-      for (int k = 0; k < 4; ++k) put_eight_xrgb32(src + 8 * k, dst + 32 * k);
+    for (; groups >= 32; groups -= 32, src += 128, dst += 512) {
+#pragma GCC unroll 16
+      for (int k = 0; k < 16; ++k) put_eight_xrgb32(src + 8 * k, dst + 32 * k);
+    }
     for (; groups >= 2; groups -= 2, src += 8, dst += 32) put_eight_xrgb32(src, dst);
   }
 #endif

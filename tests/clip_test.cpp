@@ -231,6 +231,29 @@ TEST_F(ClipTest, ConversionEndsMatchSaturateThenClamp) {
   }
 }
 
+#if defined(__SSE2__)
+// The colour's fixed point, three components at once (SSE2), against the scalar form:
+// every 251st bit pattern and those near 0, 1 and infinity of both signs, NaN beside
+// the last, in each component. (Checked once over all 2^32 patterns as well.)
+TEST(ColorFixed, VectorFormEqualsScalarForm) {
+  const auto agree = [](uint32_t b) {
+    const float f = std::bit_cast<float>(b);
+    const float colour[4] = {f, f, f, kNaN};
+    unsigned int a[3], s[3];
+    gl_color_fixed_sse(colour, a);
+    gl_color_fixed_scalar(colour, s);
+    return a[0] == s[0] && a[1] == s[1] && a[2] == s[2];
+  };
+  for (uint64_t b = 0; b <= 0xffffffffu; b += 251) ASSERT_TRUE(agree(static_cast<uint32_t>(b))) << std::hex << b;
+  for (uint32_t edge : {0x00000000u, 0x3f800000u, 0x7f800000u})
+    for (uint32_t sign : {0u, 0x80000000u})
+      for (uint32_t d = 0; d < 4096; d++) {
+        ASSERT_TRUE(agree((edge | sign) + d)) << std::hex << ((edge | sign) + d);
+        ASSERT_TRUE(agree((edge | sign) - d)) << std::hex << ((edge | sign) - d);
+      }
+}
+#endif
+
 // ------------------------------------------------------------------ unmappable input
 
 TEST_F(ClipTest, VertexThatCannotBeMappedIsDropped) {

@@ -549,11 +549,14 @@ TEST_F(Lighting, EveryTermInItsStatedOrder) {
       v.normal = V3{{n.v[0] * s, n.v[1] * s, n.v[2] * s}};
       v.ec = V4{{u(-3, 3), u(-3, 3), u(-8, -1), 1}};
       const V4 expected = lit_by_the_steps(c, v);
+      GLVertex one_at_a_time = v;  // the scalar twin of the three-at-once form
+      gl_shade_vertex_scalar(c, &one_at_a_time);
       gl_shade_vertex(c, &v);
       EXPECT_TRUE(same_bits(v.color, expected))
           << "scene " << scene << " vertex " << k << ": " << v.color.v[0] << " "
           << v.color.v[1] << " " << v.color.v[2] << " vs " << expected.v[0] << " "
           << expected.v[1] << " " << expected.v[2];
+      EXPECT_TRUE(same_bits(one_at_a_time.color, expected)) << "scalar form, scene " << scene << " vertex " << k;
       if (HasFailure()) return;  // one report is enough
     }
   }

@@ -60,6 +60,30 @@ TEST(Saturate, BitFormsEqualFloatForms) {
       }
 }
 
+#if defined(__SSE2__)
+// The forms with the processor's truncating conversion (x86) against the float forms,
+// over the same patterns.
+bool sse_forms_agree(uint32_t b) {
+  const float f = std::bit_cast<float>(b);
+  if (gl_float_to_int_sat_sse(f) != gl_float_to_int_sat_float(f)) return false;
+  for (int size : {0, 1, 320, 32767})
+    if (gl_float_to_pixel_sse(f, size) != gl_float_to_pixel_float(f, size)) return false;
+  return true;
+}
+
+TEST(Saturate, ConversionFormsEqualFloatForms) {
+  for (uint64_t b = 0; b <= 0xffffffffu; b += 251)
+    ASSERT_TRUE(sse_forms_agree(static_cast<uint32_t>(b))) << std::hex << b;
+  for (uint32_t edge : {0x00000000u, 0x3f000000u, 0x3f800000u, 0x43a00000u, 0x46fffe00u, 0x4b000000u,
+                        0x4f000000u, 0x7f800000u})
+    for (uint32_t sign : {0u, 0x80000000u})
+      for (uint32_t d = 0; d < 4096; d++) {
+        ASSERT_TRUE(sse_forms_agree((edge | sign) + d)) << std::hex << ((edge | sign) + d);
+        ASSERT_TRUE(sse_forms_agree((edge | sign) - d)) << std::hex << ((edge | sign) - d);
+      }
+}
+#endif
+
 TEST(Saturate, PixelIsHeldInsideTheFrame) {
   const struct {
     float in;

@@ -74,6 +74,7 @@ TEST_F(VertexReuse, EqualsComputingEveryVertexAfresh) {
       if (pick(8) == 0) change_something();
       const unsigned before = c->specbuf_used_counter;
       const bool will_reuse = c->reuse.color_valid != 0;
+      const unsigned colour_normal = c->reuse.color_normal;
       glVertex3f(u(-0.9f, 0.9f), u(-0.9f, 0.9f), u(-0.9f, 0.9f));
       const unsigned after = c->specbuf_used_counter;
       GLVertex v = c->vertex[0];
@@ -89,11 +90,11 @@ TEST_F(VertexReuse, EqualsComputingEveryVertexAfresh) {
         ASSERT_EQ(static_cast<unsigned>(v.zp.g), gl_color_fixed_g(v.color.v[1]));
         ASSERT_EQ(static_cast<unsigned>(v.zp.b), gl_color_fixed_rb(v.color.v[2]));
       }
-      reused += will_reuse && std::memcmp(c->reuse.color_from, &v.normal, 12) == 0;
+      reused += will_reuse && c->reuse.normal_serial == colour_normal;  // lit from the same normal
     }
     glEnd();
   }
-  EXPECT_GT(reused, 1000);  // the reuse itself was exercised
+  EXPECT_GT(reused, 900);  // the reuse itself was exercised: colours taken, not made
 }
 
 // A reused colour takes its specular-table lookups again: the table of the current

@@ -295,6 +295,24 @@ TEST_F(VertexTest, StripKeepsOrientationAndEdgeFlags) {
   }
 }
 
+// Strips and fans hand a vertex on from one slot to the next: it keeps its own edge flag
+// (vertex i is given the flag i % 2 here) and its place in every later triangle.
+TEST_F(VertexTest, HandedOnVerticesKeepTheirEdgeFlags) {
+  for (int type : {GL_TRIANGLE_FAN, GL_QUAD_STRIP, GL_TRIANGLE_STRIP}) {
+    g_drawn.clear();
+    glBegin(type);
+    record_triangles(ctx());
+    for (int i = 0; i < 8; i++) {
+      glEdgeFlag(i % 2);
+      emit(i, 8);
+    }
+    glEnd();
+    ASSERT_FALSE(g_drawn.empty()) << type;
+    for (const DrawnTriangle& t : g_drawn)
+      for (const GLVertex& v : t.v) EXPECT_EQ(v.edge_flag, tag(v) % 2) << type << " vertex " << tag(v);
+  }
+}
+
 TEST_F(VertexTest, QuadHidesItsDiagonal) {
   glBegin(GL_QUADS);
   record_triangles(ctx());

@@ -16,11 +16,12 @@ namespace {
 constexpr unsigned char kGuard = 0xEE;
 constexpr size_t kMargin = 40;
 
-// Lengths around every block size of both forms (4, 8 and 32 words), and some long ones.
+// Lengths around every block size of both forms (4, 8, 32 and 256 words), and some long
+// ones.
 std::vector<size_t> lengths() {
   std::vector<size_t> n;
   for (size_t i = 0; i <= 80; ++i) n.push_back(i);
-  for (size_t i : {127u, 128u, 129u, 255u, 256u, 257u, 1000u, 76800u}) n.push_back(i);
+  for (size_t i : {127u, 128u, 129u, 255u, 256u, 257u, 511u, 512u, 513u, 1000u, 76800u}) n.push_back(i);
   return n;
 }
 
@@ -112,14 +113,14 @@ uint32_t xrgb(uint16_t p) { return ((p & 0xF800u) << 8) | ((p & 0x07E0u) << 5) |
 
 template <bool kUseVector>
 void check_xrgb32() {
-  std::vector<uint16_t> pixels(2 + 4 * 90);
+  std::vector<uint16_t> pixels(2 + 4 * 140);
   uint32_t seed = 1;
   for (uint16_t& p : pixels) p = static_cast<uint16_t>((seed = seed * 1664525u + 1013904223u) >> 16);
   pixels[2] = 0xFFFF;
   pixels[3] = 0;
   for (size_t src_offset : {0u, 1u})  // the source may be only 2-byte aligned
     for (size_t misalign = 0; misalign < 4; ++misalign)
-      for (int groups = 0; groups <= 90; groups += groups < 20 ? 1 : 7) {
+      for (int groups = 0; groups <= 140; groups += groups < 20 || (groups > 60 && groups < 70) ? 1 : 7) {
         const size_t size = 16 * static_cast<size_t>(groups);
         Guarded g(size, misalign);
         const uint16_t* src = pixels.data() + src_offset;

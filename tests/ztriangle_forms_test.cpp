@@ -19,7 +19,6 @@ using vexa::tri::Flat;
 
 // The flat filler with its rows forced to the scalar form.
 struct ScalarFlat : Flat {
-  static constexpr bool kLaneRows = false;
   template <bool kClamp>
   void row(PIXEL* pp, uint16_t* pz, int n, int room, const Values& left) const {
     Flat::row<kClamp, false>(pp, pz, n, room, left);
@@ -117,7 +116,7 @@ TEST(VectorRows, FlatRowsEqualTheScalarTwin) {
       ZBufferPoint a[3], b[3];
       std::memcpy(a, p, sizeof p);
       std::memcpy(b, p, sizeof p);
-      fill_triangle<Flat>(vector_frame.zb(), &a[0], &a[1], &a[2]);
+      vexa::tri::fill_flat(vector_frame.zb(), &a[0], &a[1], &a[2]);
       fill_triangle<ScalarFlat>(scalar_frame.zb(), &b[0], &b[1], &b[2]);
       drawn++;
       if (t % 100 == 99) {
