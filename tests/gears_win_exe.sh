@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
-# gears_win.exe as a file: a Windows GUI program for x86 that needs no DLL but Windows'
+# gears_win.exe as a file: a Windows GUI program for its processor (x86, or x64 in the
+# 64-bit build that machines without 32-bit support test) that needs no DLL but Windows'
 # own (SDL and the runtimes are linked in), carrying its application icon as
 # gears_win.rc names it: exactly one icon group, holding one icon, 32x32 at 24 bits
 # per pixel, whose image is gears_win.ico's byte for byte. Read back from the
 # executable with the cross tools' objdump and icoutils (wrestool, icotool).
 #
-# usage: gears_win_exe.sh GEARS_WIN_EXE GEARS_WIN_ICO OBJDUMP
+# usage: gears_win_exe.sh GEARS_WIN_EXE GEARS_WIN_ICO OBJDUMP FORMAT
+#   FORMAT: the program's file format as objdump names it (pei-i386, pei-x86-64)
 # Exit status: 0 passed, 1 failed, 77 skipped (icoutils is missing).
 set -uo pipefail
 
 exe=$1
 ico=$2
 objdump=$3
+format=$4
 for tool in wrestool icotool; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed (scripts/setup --windows installs icoutils)"
@@ -30,7 +33,7 @@ fail() {
 }
 
 "$objdump" -p "$exe" >"$work/headers" 2>&1 || fail "$objdump cannot read the program"
-grep -q 'file format pei-i386' "$work/headers" || fail "not a 32-bit x86 Windows program"
+grep -q "file format $format\$" "$work/headers" || fail "not a Windows program of format $format"
 grep -Eq '^Subsystem[[:space:]]+0+2[[:space:]]' "$work/headers" ||
   fail "not a program of the Windows GUI subsystem"
 system_dlls=' kernel32.dll user32.dll gdi32.dll advapi32.dll winmm.dll msvcrt.dll shell32.dll '

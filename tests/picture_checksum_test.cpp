@@ -210,10 +210,12 @@ TEST_P(GearsPictures, EveryFrameKeepsItsChecksum) {
   }
 }
 
-std::string run_name(const ::testing::TestParamInfo<GearsRun>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_" +
-         mode_name(info.param.mode);
+std::string run_label(const GearsRun& run) {
+  return std::to_string(run.width) + "x" + std::to_string(run.height) + "_" + mode_name(run.mode);
 }
+std::string run_name(const ::testing::TestParamInfo<GearsRun>& info) { return run_label(info.param); }
+// Test lists and failures show the run by its name, not as the record's raw bytes.
+void PrintTo(const GearsRun& run, std::ostream* os) { *os << run_label(run); }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GearsPictures, ::testing::ValuesIn(kGearsRuns), run_name);
 
@@ -285,9 +287,13 @@ TEST_P(TrianglePictures, EveryAngleKeepsItsChecksum) {
   }
 }
 
-std::string triangle_run_name(const ::testing::TestParamInfo<TriangleRun>& info) {
-  return std::string("320x240_") + mode_name(info.param.mode);
+std::string triangle_run_label(const TriangleRun& run) {
+  return std::string("320x240_") + mode_name(run.mode);
 }
+std::string triangle_run_name(const ::testing::TestParamInfo<TriangleRun>& info) {
+  return triangle_run_label(info.param);
+}
+void PrintTo(const TriangleRun& run, std::ostream* os) { *os << triangle_run_label(run); }
 
 INSTANTIATE_TEST_SUITE_P(Runs, TrianglePictures, ::testing::ValuesIn(kTriangleRuns),
                          triangle_run_name);

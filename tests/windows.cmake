@@ -1,4 +1,5 @@
-# The Windows build, run under Wine (cmake/i686-w64-mingw32.cmake): GoogleTest's
+# The Windows builds, run under Wine (cmake/i686-w64-mingw32.cmake, and
+# cmake/x86_64-w64-mingw32.cmake where 32-bit programs cannot run): GoogleTest's
 # death tests check their messages with the same regular expressions as elsewhere, and
 # gears_win.exe is tested as the Windows program it is.
 if(NOT WIN32)
@@ -22,9 +23,14 @@ if(TARGET gears_sdl_dependency)
   # 77: Xvfb, an X tool or Wine is missing
   set_tests_properties(gears_win_wine_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
+  if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+    set(gears_win_format pei-x86-64)
+  else()
+    set(gears_win_format pei-i386)
+  endif()
   add_test(NAME gears_win_exe
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_exe.sh $<TARGET_FILE:gears_win>
                    ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/win/gears_win.ico
-                   ${CMAKE_OBJDUMP})
+                   ${CMAKE_OBJDUMP} ${gears_win_format})
   set_tests_properties(gears_win_exe PROPERTIES SKIP_RETURN_CODE 77)
 endif()
