@@ -53,3 +53,12 @@ if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_win_e2e.sh $<TARGET_FILE:gears_win>)
   set_tests_properties(gears_win_e2e PROPERTIES TIMEOUT 200)
 endif()
+
+# gears_win's stand-in for SDL's main wrapper (every build but Windows's, where the
+# real one is used) when the working folder's stdout.txt or stderr.txt cannot be made.
+if(TARGET gears_sdl_dependency AND NOT WIN32)
+  add_test(NAME sdl_main_standin_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl_main_standin_e2e.sh
+                   $<TARGET_FILE:gears_win> ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(sdl_main_standin_e2e PROPERTIES TIMEOUT 300)
+endif()
