@@ -191,6 +191,11 @@ JoystickRun joystick_turns(const std::vector<Events>& turns) {
 
 using Frames = std::vector<std::pair<float, float>>;
 
+struct NamedEvents {
+  const char* what;
+  Events events;
+};
+
 // Each direction, by joystick button and by key symbol, pressed and released in the
 // first turn: the first frame does not show it, every later frame turns 5 degrees.
 TEST(JoystickSdlInput, APressedDirectionTurnsEveryFrameFromTheNextOn) {
@@ -230,10 +235,7 @@ TEST(JoystickSdlInput, APressedDirectionTurnsEveryFrameFromTheNextOn) {
 // not its release, not a press or release of any other button or key, not the quit
 // event (which SDL also posts for an interrupt or termination signal).
 TEST(JoystickSdlInput, OnlyAnotherDirectionChangesTheHeldOne) {
-  const struct {
-    const char* what;
-    Events events;
-  } others[] = {
+  const NamedEvents others[] = {
       {"button 2 released", {button_up(2)}},
       {"button 1", {button_down(1), button_up(1)}},
       {"button 3", {button_down(3), button_up(3)}},
@@ -268,10 +270,7 @@ TEST(JoystickSdlInput, OnlyAnotherDirectionChangesTheHeldOne) {
 // Button 9 and Tab (key symbol 9) end the loop after the turn they arrive in; the
 // direction held keeps turning up to that turn's frame.
 TEST(JoystickSdlInput, ButtonNineOrTabEndsTheLoopAfterTheTurn) {
-  const struct {
-    const char* what;
-    Events events;
-  } ends[] = {
+  const NamedEvents ends[] = {
       {"button 9", {button_down(9)}},
       {"button 9 pressed and released", {button_down(9), button_up(9)}},
       {"key Tab", {key_down(SDLK_TAB), key_up(SDLK_TAB)}},
