@@ -26,6 +26,22 @@ if(TARGET gears_sdl_dependency)
   add_executable(gears_shot_check ${CMAKE_CURRENT_SOURCE_DIR}/gears_shot_check.cpp)
   target_include_directories(gears_shot_check PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 endif()
+if(TARGET gears_sdl_dependency)
+  # The programs' own code from SDL's event records to the view: the functions that
+  # their loops call with SDL_PollEvent, fed with events made here. They call nothing
+  # of SDL, so the test takes SDL's headers only; linking SDL would bring its main
+  # wrapper into a Windows test program.
+  add_executable(gears_sdl_input_test
+    ${CMAKE_CURRENT_SOURCE_DIR}/gears_sdl_input.cpp
+    ${PROJECT_SOURCE_DIR}/examples/gears/joystick_sdl_input.cpp
+    ${PROJECT_SOURCE_DIR}/examples/gears_keyboard/keyboard_sdl_input.cpp)
+  target_include_directories(gears_sdl_input_test PRIVATE
+    $<TARGET_PROPERTY:gears_sdl_dependency,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(gears_sdl_input_test PRIVATE
+    $<TARGET_PROPERTY:gears_sdl_dependency,INTERFACE_COMPILE_OPTIONS>)
+  target_link_libraries(gears_sdl_input_test PRIVATE gears_front_logic GTest::gtest_main)
+  gtest_discover_tests(gears_sdl_input_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()
 if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_sdl_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_e2e.sh
@@ -36,4 +52,13 @@ if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_win_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_win_e2e.sh $<TARGET_FILE:gears_win>)
   set_tests_properties(gears_win_e2e PROPERTIES TIMEOUT 200)
+endif()
+
+# gears_win's stand-in for SDL's main wrapper (every build but Windows's, where the
+# real one is used) when the working folder's stdout.txt or stderr.txt cannot be made.
+if(TARGET gears_sdl_dependency AND NOT WIN32)
+  add_test(NAME sdl_main_standin_e2e
+           COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/sdl_main_standin_e2e.sh
+                   $<TARGET_FILE:gears_win> ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(sdl_main_standin_e2e PROPERTIES TIMEOUT 300)
 endif()

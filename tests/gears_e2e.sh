@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # gears_sdl end to end, with real SDL in a real X server (Xvfb): the window shows the
-# three gears on black; the arrow keys turn the view, one 5-degree step a press; q,
+# three gears on black; the arrow keys turn the view, one 5-degree step a press (36
+# presses half a turn, 72 a whole one, releases counting for nothing); q,
 # Escape and the quit event (here a termination signal) end the program with status
 # 0 after the final frame-rate line.
 #
@@ -69,6 +70,19 @@ shot back
 "$check" same "$work/start.ppm" "$work/back.ppm" ||
   fail "four presses of down and right did not undo four of up and left"
 "$check" scene "$work/back.ppm" || fail "the view turned back does not show the three gears"
+# 36 presses of up (each sent with its release) are half a turn at 5 degrees a press,
+# and 72 a whole turn: the starting view again. Were a release to count as a press as
+# well, 36 would already be the whole turn.
+keys $(printf 'Up %.0s' $(seq 36))
+sleep 0.5
+shot half
+"$check" moved "$work/back.ppm" "$work/half.ppm" ||
+  fail "36 presses of up did not turn the view by half a turn"
+keys $(printf 'Up %.0s' $(seq 36))
+sleep 0.5
+shot whole
+"$check" same "$work/back.ppm" "$work/whole.ppm" ||
+  fail "72 presses of up did not turn the view by a whole turn"
 while [ $((SECONDS - started)) -lt 7 ]; do sleep 0.5; done
 keys q
 wait_exit keys 30

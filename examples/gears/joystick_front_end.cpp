@@ -7,23 +7,13 @@
 
 #include "gears.h"
 #include "gp2x_menu.h"
-#include "joystick_input.h"
+#include "joystick_sdl_input.h"
 #include "sdl_screen.h"
-
-static_assert(code_end == SDLK_TAB);
 
 namespace {
 
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
-
-JoystickEvent input_of(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN: return {JoystickEventKind::key_down, event.key.keysym.sym};
-    case SDL_JOYBUTTONDOWN: return {JoystickEventKind::button_down, event.jbutton.button};
-    default: return {JoystickEventKind::other, 0};
-  }
-}
 
 }  // namespace
 
@@ -52,9 +42,7 @@ int main(int argc, char** argv) {
   JoystickInput input;
   do {
     gears_screen_begin_turn(screen);
-    joystick_turn_view(input.held_direction, view_rotx, view_roty);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) joystick_handle_event(input_of(event), input);
+    joystick_input_turn(input, view_rotx, view_roty, SDL_PollEvent);
     // A turn that ended the loop is still drawn, shown and reported.
     if (gears_screen_finish_turn(screen) != 0) return 1;
   } while (input.running != 0);

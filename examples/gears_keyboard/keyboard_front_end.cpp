@@ -3,23 +3,8 @@
 #include <cstdio>
 
 #include "gears.h"
-#include "keyboard_input.h"
+#include "keyboard_sdl_input.h"
 #include "sdl_screen.h"
-
-static_assert(key_escape == SDLK_ESCAPE && key_q == SDLK_q && key_up == SDLK_UP &&
-              key_down == SDLK_DOWN && key_right == SDLK_RIGHT && key_left == SDLK_LEFT);
-
-namespace {
-
-InputEvent input_of(const SDL_Event& event) {
-  switch (event.type) {
-    case SDL_KEYDOWN: return {InputKind::key_down, event.key.keysym.sym};
-    case SDL_QUIT: return {InputKind::quit, 0};
-    default: return {InputKind::other, 0};
-  }
-}
-
-}  // namespace
 
 int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -44,8 +29,7 @@ int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv) {
   const ViewControl control{view_rotx, view_roty, running};
   do {
     gears_screen_begin_turn(screen);
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) keyboard_handle_event(input_of(event), control);
+    keyboard_take_events(control, SDL_PollEvent);
     // A turn that ended the loop is still drawn, shown and reported.
     if (gears_screen_finish_turn(screen) != 0) return 1;
   } while (running != 0);

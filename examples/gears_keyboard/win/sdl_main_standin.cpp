@@ -15,6 +15,11 @@ namespace {
 constexpr const char* kStdoutFile = "stdout.txt";
 constexpr const char* kStderrFile = "stderr.txt";
 
+// Whether each stream went into its file. A failed freopen has closed the stream
+// already, and a file of that name that exists is not ours to remove.
+bool stdout_redirected = false;
+bool stderr_redirected = false;
+
 void close_and_remove_if_empty(std::FILE* stream, const char* path) {
   std::fclose(stream);
   std::FILE* file = std::fopen(path, "rb");
@@ -26,8 +31,8 @@ void close_and_remove_if_empty(std::FILE* stream, const char* path) {
 
 void at_exit() {
   SDL_Quit();
-  close_and_remove_if_empty(stdout, kStdoutFile);
-  close_and_remove_if_empty(stderr, kStderrFile);
+  if (stdout_redirected) close_and_remove_if_empty(stdout, kStdoutFile);
+  if (stderr_redirected) close_and_remove_if_empty(stderr, kStderrFile);
 }
 
 }  // namespace
@@ -35,9 +40,10 @@ void at_exit() {
 int main(int argc, char** argv) {
   // A file that cannot be created leaves that stream closed: its output is lost, as
   // it would be on Windows without a console.
-  if (std::freopen(kStdoutFile, "w", stdout) != nullptr)
-    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-  if (std::freopen(kStderrFile, "w", stderr) != nullptr) std::setvbuf(stderr, nullptr, _IONBF, 0);
+  stdout_redirected = std::freopen(kStdoutFile, "w", stdout) != nullptr;
+  if (stdout_redirected) std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+  stderr_redirected = std::freopen(kStderrFile, "w", stderr) != nullptr;
+  if (stderr_redirected) std::setvbuf(stderr, nullptr, _IONBF, 0);
   std::atexit(at_exit);
   std::exit(SDL_main(argc, argv));
 }
