@@ -307,6 +307,18 @@ TEST(ZMath, RotationAboutCoordinateAxes) {
   EXPECT_NEAR(z.m[1][0], 1.0f, 1e-7f);
 }
 
+// The sine and cosine are taken in double and narrowed, which gives the same float on
+// every target but not always the nearest one: at 0x1.33333p+13 the double sine,
+// -0x1.63f4bbp-2, lies exactly halfway between two floats and narrows to
+// -0x1.63f4bcp-2, although the exact sine is nearer to -0x1.63f4bap-2.
+TEST(ZMath, RotationNarrowsTheDoubleSineAndCosine) {
+  M4 a;
+  gl_M4_Rotate(&a, 0x1.33333p+13f, 2);
+  const float c = -0x1.e01216p-1f;
+  const float s = -0x1.63f4bcp-2f;
+  EXPECT_TRUE(same_bits(a, rows({c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}))) << dump(a);
+}
+
 TEST(ZMathDeathTest, RotationAxisOutOfRange) {
   M4 a;
   EXPECT_DEATH(gl_M4_Rotate(&a, 1.0f, 3), "u >= 0 && u <= 2");
