@@ -3,9 +3,9 @@
 //
 // glibc, which Linux and the console use, is not correctly rounded in the last bit:
 // about one double result in a thousand is the other neighbour of the exact value (a
-// few are listed in HardCases). So the
-// own results must equal glibc's after narrowing to float, which is what Vexa keeps of
-// every double result, and be at most one ulp from glibc's before it.
+// few are listed in HardCases). So the own results must equal glibc's after narrowing
+// to float, which is what Vexa keeps of every double result, and be at most one ulp
+// from glibc's before it.
 //
 // Every input comes from a seeded generator of our own, the same sequence on every
 // target. The first kHashedInputs results of each function and family are hashed; the
