@@ -148,8 +148,8 @@ void gl_M4_Rotate(M4* a, float t, int u) {
   } else if (w > 2) {
     w = 0;
   }
-  // In double, rounded once: the nearest float on every target (a float cosine is not
-  // always the nearest one, and not the same one everywhere).
+  // In double, then narrowed: not always the nearest float (two roundings), but the
+  // same float on every target, which a float cosine is not.
   const float c = static_cast<float>(portable_math::cos(static_cast<double>(t)));
   const float s = static_cast<float>(portable_math::sin(static_cast<double>(t)));
   gl_M4_Id(a);

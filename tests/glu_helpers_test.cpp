@@ -7,12 +7,16 @@
 
 #include <bit>
 #include <cfenv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <ranges>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "gl_fixture.h"
@@ -283,6 +287,37 @@ TEST_F(HelpersTest, TheQuadricHandleChangesNothing) {
       for (size_t k = 0; k < with_null[i].args.size(); k++)
         ASSERT_EQ(with_null[i].args[k].ui, with_other[i].args[k].ui) << i << " " << k;
     }
+  }
+}
+
+// The loops that run through a last count (the torus's ring segments, the cylinder's
+// stacks, the disk's and the sphere's slices) take their steps from steps_through. A
+// count of INT_MAX has its 2^31 steps and ends after INT_MAX: the counter is 64 bits
+// wide, where an int one would overflow (and in practice never end).
+TEST(HelperSteps, ALastCountIsIncludedUpToIntMax) {
+  using glu_helpers::steps_through;
+  static_assert(
+      std::is_same_v<std::ranges::range_value_t<decltype(steps_through(0))>, std::int64_t>);
+  const struct {
+    int last;
+    std::int64_t count;
+  } cases[] = {
+      {INT_MIN, 0}, {-2, 0}, {-1, 0}, {0, 1}, {4, 5}, {INT_MAX - 1, INT_MAX},
+      {INT_MAX, std::int64_t{INT_MAX} + 1},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.last);
+    const auto steps = steps_through(k.last);
+    ASSERT_EQ(static_cast<std::int64_t>(steps.size()), k.count);
+    if (k.count == 0) {
+      EXPECT_TRUE(steps.empty());
+      continue;
+    }
+    EXPECT_EQ(steps.front(), 0);
+    // The last step, and the loop's step out of the range after it.
+    auto last = std::ranges::next(steps.begin(), k.count - 1);
+    EXPECT_EQ(*last, k.last);
+    EXPECT_EQ(std::ranges::next(last), steps.end());
   }
 }
 

@@ -1,6 +1,8 @@
 // Display lists: block layout, numbering, replay and its bounds.
+#include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "gl_fixture.h"
 
@@ -80,6 +82,46 @@ TEST_F(ListTest, GenListsSkipsDefinedNumbers) {
   EXPECT_EQ(glGenLists(1), 1u);
   EXPECT_EQ(glGenLists(2), 3u);
   EXPECT_EQ(glIsList(4), 1);
+}
+
+// A number in use ends the run counted so far: the run starts again after it. The
+// numbers in use keep their lists, and exactly the run is reserved.
+TEST_F(ListTest, GenListsRestartsTheRunAfterANumberInUse) {
+  const struct {
+    std::vector<unsigned int> in_use;
+    int range;
+    unsigned int first;
+  } cases[] = {
+      {{1}, 3, 2},  // not 0, 2, 3 counted across list 1
+      {{1}, 2, 2},
+      {{1}, 1, 0},
+      {{2}, 2, 0},
+      {{1, 4}, 3, 5},  // 2 and 3 are too few
+      {{0, 3, 5}, 2, 1},
+      {{0, 3, 5}, 3, 6},
+      {{2, 3}, 3, 4},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << &k - cases);
+    glClose();
+    glInit(zb);
+    c = gl_get_context();
+    for (unsigned int n : k.in_use) {
+      glNewList(n, GL_COMPILE);
+      glShadeModel(GL_FLAT);
+      glEndList();
+    }
+    EXPECT_EQ(glGenLists(k.range), k.first);
+    const unsigned int end = k.first + static_cast<unsigned int>(k.range);
+    for (unsigned int n = 0; n < end + 2; n++) {
+      const bool used = std::find(k.in_use.begin(), k.in_use.end(), n) != k.in_use.end();
+      const bool reserved = n >= k.first && n < end;
+      ASSERT_EQ(glIsList(n), used || reserved ? 1 : 0) << n;
+      if (used || reserved) {
+        EXPECT_EQ(list_cells(n)[0].op, used ? OP_ShadeModel : OP_EndList) << n;
+      }
+    }
+  }
 }
 
 TEST_F(ListTest, GenListsRefusesWhatCannotMatch) {

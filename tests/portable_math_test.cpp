@@ -2,10 +2,10 @@
 // (exact_math) against the C library and against values worked out independently.
 //
 // glibc, which Linux and the console use, is not correctly rounded in the last bit:
-// about one double result in a thousand, and one float sine or cosine in a hundred,
-// is the other neighbour of the exact value (a few are listed in HardCases). So the
-// own results must equal glibc's after narrowing to float, which is what Vexa keeps of
-// every double result, and be at most one ulp from glibc's before it.
+// about one double result in a thousand is the other neighbour of the exact value (a
+// few are listed in HardCases). So the own results must equal glibc's after narrowing
+// to float, which is what Vexa keeps of every double result, and be at most one ulp
+// from glibc's before it.
 //
 // Every input comes from a seeded generator of our own, the same sequence on every
 // target. The first kHashedInputs results of each function and family are hashed; the
@@ -124,17 +124,6 @@ Args tiny(Rng& rng) {
   if (rng.below(8) == 0) return {rng.sign() * std::bit_cast<double>(rng.next() >> 12), 0};
   return {rng.with_exponent(-1022, -20), 0};
 }
-// Float angles for the float functions: degrees turned to float radians as glRotate
-// does, wide floats, and floats near multiples of pi/2.
-Args float_degrees(Rng& rng) {
-  return {as_float(as_float(rng.between(-7200, 7200)) * kPi / 180.0), 0};
-}
-Args float_wide(Rng& rng) { return {as_float(rng.with_exponent(-30, 20)), 0}; }
-Args float_quarter_turns(Rng& rng) {
-  const float x = static_cast<float>((rng.below(1 << 13) - (1 << 12)) * (kPi / 2));
-  if (x == 0.0f) return {0.0, 0};
-  return {std::bit_cast<float>(std::bit_cast<std::int32_t>(x) + rng.below(9) - 4), 0};
-}
 // The specular table: pow(i/1024, shininess), shininess 0..128, whole or not.
 Args specular(Rng& rng) {
   const double shininess = rng.below(2) == 0 ? rng.below(129) : as_float(rng.between(0, 128));
@@ -150,31 +139,21 @@ Args general_pow(Rng& rng) {
   return {rng.between(0, 8), y};
 }
 
-// A function both ways: the own implementation and the C library's. Float functions
-// give their float widened to double.
+// A function both ways: the own implementation and the C library's.
 struct Function {
   const char* name;
   const char* variable;  // its name below, for VEXA_PRINT_MATH_HASHES
   double (*own)(double, double);
   double (*libc)(double, double);
-  bool is_float;
 };
 const Function kSin = {"sin", "kSin", [](double x, double) { return exact_math::sin(x); },
-                       [](double x, double) { return std::sin(x); }, false};
+                       [](double x, double) { return std::sin(x); }};
 const Function kCos = {"cos", "kCos", [](double x, double) { return exact_math::cos(x); },
-                       [](double x, double) { return std::cos(x); }, false};
+                       [](double x, double) { return std::cos(x); }};
 const Function kTan = {"tan", "kTan", [](double x, double) { return exact_math::tan(x); },
-                       [](double x, double) { return std::tan(x); }, false};
-const Function kSinf = {
-    "sinf", "kSinf",
-    [](double x, double) -> double { return exact_math::sin(static_cast<float>(x)); },
-    [](double x, double) -> double { return std::sin(static_cast<float>(x)); }, true};
-const Function kCosf = {
-    "cosf", "kCosf",
-    [](double x, double) -> double { return exact_math::cos(static_cast<float>(x)); },
-    [](double x, double) -> double { return std::cos(static_cast<float>(x)); }, true};
+                       [](double x, double) { return std::tan(x); }};
 const Function kPow = {"pow", "kPow", [](double x, double y) { return exact_math::pow(x, y); },
-                       [](double x, double y) { return std::pow(x, y); }, false};
+                       [](double x, double y) { return std::pow(x, y); }};
 
 struct Comparison {
   const Function* function;
@@ -182,7 +161,7 @@ struct Comparison {
   Family family;
   std::uint64_t seed;
   std::uint64_t own_hash;        // own results, bit for bit
-  std::uint64_t kept_hash;       // glibc's results narrowed to float (double functions)
+  std::uint64_t kept_hash;       // glibc's results narrowed to float
   std::uint64_t short_own_hash;  // own results of the first kShortHashedInputs
 };
 
@@ -206,18 +185,6 @@ const Comparison kRuns[] = {
     {&kSin, "tiny", tiny, 13, 0x844295e8f92f7d63u, 0xf523611be36af02fu, 0x086663d9f61928e3u},
     {&kCos, "tiny", tiny, 14, 0x51f05b250ae4800au, 0x72363db883229d25u, 0x81409e3e46bac52eu},
     {&kTan, "tiny", tiny, 15, 0x82f693560a730432u, 0x5dfd857466efc237u, 0xeaa9403d75979b98u},
-    {&kSinf, "float_degrees", float_degrees, 16, 0xd36c9cbc66b356beu, 0x0000000000000000u,
-     0x99e2ee0f34fe83cbu},
-    {&kCosf, "float_degrees", float_degrees, 17, 0x3113cd04ecc19422u, 0x0000000000000000u,
-     0x3e01b19c439f2677u},
-    {&kSinf, "float_wide", float_wide, 18, 0x775f201e20104f60u, 0x0000000000000000u,
-     0xfc208b5eaf9c8a1du},
-    {&kCosf, "float_wide", float_wide, 19, 0xcc7eb6319c44f528u, 0x0000000000000000u,
-     0x03ec822b8885a9deu},
-    {&kSinf, "float_quarter_turns", float_quarter_turns, 20, 0xb1497776ed72a9e7u,
-     0x0000000000000000u, 0x3b7ff68b1dc8dae2u},
-    {&kCosf, "float_quarter_turns", float_quarter_turns, 21, 0x3a106a2ba89bd608u,
-     0x0000000000000000u, 0x1b5f481b77525fabu},
     {&kPow, "specular", specular, 22, 0x22ab5ce5c06de1e8u, 0x99ae35d9e8f6af4du,
      0xb7e4ec501723001cu},
     {&kPow, "spot", spot, 23, 0xdb4b657c32bc0062u, 0xf41990fdd31cfd29u, 0xac1f6190871535ecu},
@@ -241,14 +208,9 @@ class Hash {
 
 std::uint64_t float_bits(double v) { return std::bit_cast<std::uint32_t>(static_cast<float>(v)); }
 
-// How many representable values lie between a and b (same sign assumed, as results
-// one ulp apart have); NaNs must match exactly.
-std::uint64_t ulps_apart(double a, double b, bool is_float) {
-  if (is_float) {
-    const std::int64_t ia = std::bit_cast<std::int32_t>(static_cast<float>(a));
-    const std::int64_t ib = std::bit_cast<std::int32_t>(static_cast<float>(b));
-    return static_cast<std::uint64_t>(ia > ib ? ia - ib : ib - ia);
-  }
+// How many doubles lie between a and b (same sign assumed, as results one ulp apart
+// have); NaNs must match exactly.
+std::uint64_t ulps_apart(double a, double b) {
   const std::int64_t ia = std::bit_cast<std::int64_t>(a);
   const std::int64_t ib = std::bit_cast<std::int64_t>(b);
   return ia > ib ? static_cast<std::uint64_t>(ia - ib) : static_cast<std::uint64_t>(ib - ia);
@@ -257,10 +219,6 @@ std::uint64_t ulps_apart(double a, double b, bool is_float) {
 bool same_bits(double a, double b) {
   return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
          (std::isnan(a) && std::isnan(b));
-}
-
-std::uint64_t result_bits(const Function& f, double v) {
-  return f.is_float ? float_bits(v) : std::bit_cast<std::uint64_t>(v);
 }
 
 TEST(PortableMath, OwnResultsAreTheSameBitsOnEveryTarget) {
@@ -273,7 +231,7 @@ TEST(PortableMath, OwnResultsAreTheSameBitsOnEveryTarget) {
     for (int i = 0; i < (print ? kHashedInputs : kCheckedInputs); i++) {
       const Args a = run.family(rng);
       const double v = run.function->own(a.x, a.y);
-      own.add(result_bits(*run.function, v));
+      own.add(std::bit_cast<std::uint64_t>(v));
       kept.add(float_bits(v));
       if (i == kShortHashedInputs - 1) short_own = own.value();
     }
@@ -288,16 +246,14 @@ TEST(PortableMath, OwnResultsAreTheSameBitsOnEveryTarget) {
                   run.function->variable, run.family_name, run.family_name,
                   static_cast<unsigned long long>(run.seed),
                   static_cast<unsigned long long>(own.value()),
-                  static_cast<unsigned long long>(run.function->is_float ? 0 : glibc_kept.value()),
+                  static_cast<unsigned long long>(glibc_kept.value()),
                   static_cast<unsigned long long>(short_own));
       continue;
     }
     EXPECT_EQ(short_own, run.short_own_hash) << run.function->name << " " << run.family_name;
     if (!kNativeSpeed) continue;
     EXPECT_EQ(own.value(), run.own_hash) << run.function->name << " " << run.family_name;
-    if (!run.function->is_float) {
-      EXPECT_EQ(kept.value(), run.kept_hash) << run.function->name << " " << run.family_name;
-    }
+    EXPECT_EQ(kept.value(), run.kept_hash) << run.function->name << " " << run.family_name;
   }
 }
 
@@ -317,16 +273,14 @@ TEST(PortableMath, NarrowedResultsEqualGlibcsAndDoublesAreWithinOneUlp) {
       if (same_bits(own, libc)) continue;
       last_bit_differences++;
       ASSERT_FALSE(std::isnan(own) || std::isnan(libc));
-      ASSERT_LE(ulps_apart(own, libc, run.function->is_float), 1u)
+      ASSERT_LE(ulps_apart(own, libc), 1u)
           << run.function->name << std::hexfloat << "(" << a.x << ", " << a.y << ") own " << own
           << " C library " << libc;
-      if (!run.function->is_float) {
-        ASSERT_EQ(float_bits(own), float_bits(libc))
-            << run.function->name << std::hexfloat << "(" << a.x << ", " << a.y << ") own " << own
-            << " C library " << libc;
-      }
+      ASSERT_EQ(float_bits(own), float_bits(libc))
+          << run.function->name << std::hexfloat << "(" << a.x << ", " << a.y << ") own " << own
+          << " C library " << libc;
     }
-    if (!run.function->is_float && kComparedInputs >= kHashedInputs) {
+    if (kComparedInputs >= kHashedInputs) {
       EXPECT_EQ(glibc_kept.value(), run.kept_hash) << run.function->name << " " << run.family_name;
     }
     std::printf("%s %s: %d inputs, %d last-bit differences from the C library\n",
@@ -355,11 +309,8 @@ TEST(PortableMath, HardCases) {
       {&kSin, 0x1.fffffffffffffp+1023, 0, 0x1.452fc98b34e97p-8},
       {&kCos, 0x1.6ac5b262ca1ffp+849, 0, -0x1.14ae72e6ba22fp-61},
       {&kSin, 0x1.6ac5b262ca1ffp+849, 0, 1.0},
-      {&kCosf, 0x1.921fb6p+0, 0, -0x1.777a5cp-25},
-      {&kSinf, 0x1.921fb6p+1, 0, -0x1.777a5cp-24},
       // glibc: -0x1.335e4a6e76a5p-3; the exact value is 0.49 ulp from halfway.
       {&kSin, -0x1.3488b904b9f6ep-3, 0, -0x1.335e4a6e76a4fp-3},
-      {&kSinf, 0x1.25528ap-1, 0, 0x1.1589dcp-1},  // glibc: 0x1.1589dap-1
       // Exact halfway cases, rounded to even (glibc: 0x1.d9fe779881945p-287 for the first).
       {&kPow, 3.0 / 1024, 34.0, 0x1.d9fe779881944p-287},  // 3^34 has 54 bits
       {&kPow, 25.0 / 1024, 11.5, 0x1.52d02c7e14af6p-62},  // 5^23 / 2^115
@@ -420,18 +371,17 @@ TEST(PortableMath, SpecialValues) {
     EXPECT_TRUE(std::isnan(exact_math::sin(x))) << x;
     EXPECT_TRUE(std::isnan(exact_math::cos(x))) << x;
     EXPECT_TRUE(std::isnan(exact_math::tan(x))) << x;
-    EXPECT_TRUE(std::isnan(exact_math::sin(static_cast<float>(x)))) << x;
-    EXPECT_TRUE(std::isnan(exact_math::cos(static_cast<float>(x)))) << x;
   }
   EXPECT_TRUE(same_bits(exact_math::sin(-0.0), -0.0));
   EXPECT_TRUE(same_bits(exact_math::tan(-0.0), -0.0));
   EXPECT_EQ(exact_math::cos(-0.0), 1.0);
 }
 
-// The header keeps std::'s overloads, and with glibc it is the C library itself.
+// With glibc the header is the C library itself. It has only double functions: a
+// float argument gets the double result, the same on every target (a float sine is not).
 TEST(PortableMath, HeaderChoosesTheCLibraryOnlyWithGlibc) {
-  static_assert(std::is_same_v<decltype(portable_math::cos(1.0f)), float>);
-  static_assert(std::is_same_v<decltype(portable_math::sin(1.0f)), float>);
+  static_assert(std::is_same_v<decltype(portable_math::cos(1.0f)), double>);
+  static_assert(std::is_same_v<decltype(portable_math::sin(1.0f)), double>);
   static_assert(std::is_same_v<decltype(portable_math::cos(1.0)), double>);
   static_assert(portable_math::kOwnMath == !kGlibc);
   Rng rng(5);
@@ -444,15 +394,15 @@ TEST(PortableMath, HeaderChoosesTheCLibraryOnlyWithGlibc) {
       ASSERT_TRUE(same_bits(portable_math::sin(x), std::sin(x)));
       ASSERT_TRUE(same_bits(portable_math::cos(x), std::cos(x)));
       ASSERT_TRUE(same_bits(portable_math::tan(x), std::tan(x)));
-      ASSERT_TRUE(same_bits(portable_math::sin(f), std::sin(f)));
-      ASSERT_TRUE(same_bits(portable_math::cos(f), std::cos(f)));
+      ASSERT_TRUE(same_bits(portable_math::sin(f), std::sin(static_cast<double>(f))));
+      ASSERT_TRUE(same_bits(portable_math::cos(f), std::cos(static_cast<double>(f))));
       ASSERT_TRUE(same_bits(portable_math::pow(b, e), std::pow(b, e)));
     } else {
       ASSERT_TRUE(same_bits(portable_math::sin(x), exact_math::sin(x)));
       ASSERT_TRUE(same_bits(portable_math::cos(x), exact_math::cos(x)));
       ASSERT_TRUE(same_bits(portable_math::tan(x), exact_math::tan(x)));
-      ASSERT_TRUE(same_bits(portable_math::sin(f), exact_math::sin(f)));
-      ASSERT_TRUE(same_bits(portable_math::cos(f), exact_math::cos(f)));
+      ASSERT_TRUE(same_bits(portable_math::sin(f), exact_math::sin(static_cast<double>(f))));
+      ASSERT_TRUE(same_bits(portable_math::cos(f), exact_math::cos(static_cast<double>(f))));
       ASSERT_TRUE(same_bits(portable_math::pow(b, e), exact_math::pow(b, e)));
     }
   }

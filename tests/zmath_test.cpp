@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "zmath.h"
 
@@ -210,6 +211,51 @@ TEST(ZMath, PivotTiesKeepTheUpperRow) {
   }
 }
 
+// The pivot is the largest magnitude, and a negative one keeps its sign: taking the
+// largest signed value, or comparing a magnitude with a signed pivot, exchanges other
+// rows and leaves other bits (or stops elsewhere).
+TEST(ZMath, NegativePivotOfLargestMagnitudeIsExchangedUp) {
+  struct Case {
+    const char* name;
+    int n;
+    std::vector<float> m;
+    int result;
+    std::vector<float> r_after, m_after;
+  } cases[] = {
+      // Column 0 holds 0.3, 1.1, -2.2, 0.5: row 2 goes up; column 1 then holds 0.65,
+      // -1.59, 1.48 and row 2 goes up again. Rounding makes the order of the steps show
+      // in every bit of the inverse.
+      {"general",
+       4,
+       {0.3f, -1.7f, 2.1f, 0.9f, 1.1f, 0.25f, -0.6f, 3.3f, -2.2f, 0.8f, 1.9f, -0.4f, 0.5f,
+        1.3f, -0.7f, 2.6f},
+       0,
+       {0x1.cb8c2cp-1f, -0x1.fcdb6cp+0f, -0x1.b4c5b8p-1f, 0x1.0a5c7p+1f, 0x1.db3724p-2f,
+        -0x1.ab1b3ep+0f, -0x1.5a150ap-2f, 0x1.e7a94cp+0f, 0x1.9bc934p-1f, -0x1.6c7778p+0f,
+        -0x1.0e5554p-2f, 0x1.7cec9ap+0f, -0x1.814072p-3f, 0x1.aa91c2p-1f, 0x1.0c3f98p-2f,
+        -0x1.2284aep-1f},
+       {1, 0x1.ac965p-24f, 0, 0, 0, 1, 0, 0, 0, 0x1.8d61bcp-24f, 1, 0, 0, -0x1.34ef32p-26f, 0,
+        1}},
+      // Column 0 holds 1, -4, 2: row 1 goes up and is scaled by -1/4; column 1 is then
+      // zero, so the state after column 0 shows the choice.
+      {"stops after column 0",
+       3,
+       {1, 0, 0, -4, 0, 0, 2, 0, 1},
+       1,
+       {-0.0f, -0.25f, -0.0f, 1, 0.25f, 0, 0, 0.5f, 1},
+       {1, -0.0f, -0.0f, 0, 0, 0, 0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    std::vector<float> m = c.m;
+    std::vector<float> r(m.size());
+    EXPECT_EQ(Matrix_Inv(r.data(), m.data(), c.n), c.result) << c.name;
+    for (size_t i = 0; i < m.size(); i++) {
+      EXPECT_TRUE(same_bits(r[i], c.r_after[i])) << c.name << " r " << i << ": " << r[i];
+      EXPECT_TRUE(same_bits(m[i], c.m_after[i])) << c.name << " m " << i << ": " << m[i];
+    }
+  }
+}
+
 TEST(ZMath, SingularMatrices) {
   // Rows 0 and 1 are equal: column 0 eliminates row 1 to zeros, column 1 finds no pivot.
   M4 m = rows({1, 2, 3, 4, 1, 2, 3, 4, 0, 0, 1, 0, 0, 0, 0, 1});
@@ -305,6 +351,18 @@ TEST(ZMath, RotationAboutCoordinateAxes) {
   gl_M4_Rotate(&z, t, 2);
   EXPECT_NEAR(z.m[0][1], -1.0f, 1e-7f);
   EXPECT_NEAR(z.m[1][0], 1.0f, 1e-7f);
+}
+
+// The sine and cosine are taken in double and narrowed, which gives the same float on
+// every target but not always the nearest one: at 0x1.33333p+13 the double sine,
+// -0x1.63f4bbp-2, lies exactly halfway between two floats and narrows to
+// -0x1.63f4bcp-2, although the exact sine is nearer to -0x1.63f4bap-2.
+TEST(ZMath, RotationNarrowsTheDoubleSineAndCosine) {
+  M4 a;
+  gl_M4_Rotate(&a, 0x1.33333p+13f, 2);
+  const float c = -0x1.e01216p-1f;
+  const float s = -0x1.63f4bcp-2f;
+  EXPECT_TRUE(same_bits(a, rows({c, -s, 0, 0, s, c, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}))) << dump(a);
 }
 
 TEST(ZMathDeathTest, RotationAxisOutOfRange) {

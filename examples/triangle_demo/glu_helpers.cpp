@@ -9,10 +9,13 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <cstdint>
 
 #include "portable_math.h"
 
 namespace {
+
+using glu_helpers::steps_through;
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kTwoPi = 6.283185307179586;
@@ -82,7 +85,7 @@ void torusStrips(float tube_radius, int tube_sides, float ring_radius, int ring_
     glBegin(GL_QUAD_STRIP);
     // No ring segment leaves the strip empty, as a negative count does.
     if (d > 0) {
-      for (int j = 0; j <= d; j++) {
+      for (const std::int64_t j : steps_through(d)) {
         const double phi = (j % d) * kTwoPi / d;  // the last step closes the ring
         for (int k = 1; k >= 0; k--) {
           const double psi = (((i + k) % b) + 0.5) * kTwoPi / b;
@@ -124,7 +127,7 @@ void quadricCylinder(Quadric*, double base, double top, double height, int slice
     double r = base;
     float z = 0.0f;
     float v = 0.0f;
-    for (int j = 0; j <= stacks; j++) {
+    for ([[maybe_unused]] const std::int64_t ring : steps_through(stacks)) {
       unitNormal3f(x1, y1, nz);
       glTexCoord2f(u, v);
       glVertex3f(narrow(r * x1), narrow(r * y1), z);
@@ -150,7 +153,7 @@ void quadricDisk(Quadric*, double inner, double outer, int slices, int loops) {
   for (int l = 0; l < loops; l++) {
     const float r2 = r1 + dr;
     glBegin(GL_QUAD_STRIP);
-    for (int s = 0; s <= slices; s++) {
+    for (const std::int64_t s : steps_through(slices)) {
       const double a = s == slices ? 0.0 : s * da;
       const float sa = narrow(sin_of(a));
       const float ca = narrow(cos_of(a));
@@ -170,13 +173,15 @@ void quadricSphere(Quadric*, float radius, int slices, int stacks) {
   const float ds = slices > 0 ? narrow(1.0 / slices) : 0.0f;
   const float dt = narrow(1.0 / stacks);
   // The last point of a ring repeats the first exactly.
-  auto theta = [&](int j) { return j == slices ? 0.0f : static_cast<float>(j) * dtheta; };
+  auto theta = [&](std::int64_t j) {
+    return j == slices ? 0.0f : static_cast<float>(j) * dtheta;
+  };
 
   glBegin(GL_TRIANGLE_FAN);
   glNormal3f(0.0f, 0.0f, 1.0f);
   glTexCoord2f(0.5f, 0.0f);  // the rim keeps it
   glVertex3f(0.0f, 0.0f, radius);
-  for (int j = 0; j <= slices; j++) {
+  for (const std::int64_t j : steps_through(slices)) {
     const SpherePoint p = sphere_point(drho, theta(j));
     sphere_normal(p);
     sphere_vertex(p, radius);
@@ -191,7 +196,7 @@ void quadricSphere(Quadric*, float radius, int slices, int stacks) {
     t = t - dt;
     glBegin(GL_QUAD_STRIP);
     float s = 0.0f;
-    for (int j = 0; j <= slices; j++) {
+    for (const std::int64_t j : steps_through(slices)) {
       const SpherePoint upper = sphere_point(rho, theta(j));
       sphere_normal(upper);
       glTexCoord2f(s, narrow(1.0 - t_top));

@@ -12,9 +12,6 @@ namespace exact_math {
 double sin(double x);
 double cos(double x);
 double tan(double x);
-// The float argument's sine and cosine rounded once to float.
-float sin(float x);
-float cos(float x);
 // C's pow, special cases included; exact powers (and exact halfway cases) come out
 // exactly rounded too.
 double pow(double x, double y);

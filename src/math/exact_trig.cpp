@@ -3,7 +3,7 @@
 // double-double, the Taylor series of sin or cos is summed in double-double, and the
 // sum is rounded once. The error before that rounding is below about 2^-100 of the
 // result, so the result is the correctly rounded one unless the exact value lies within
-// that distance of a halfway point between two doubles (or floats).
+// that distance of a halfway point between two doubles.
 #include <bit>
 #include <cstdint>
 
@@ -186,14 +186,6 @@ DD cos_dd(double x) {
 
 bool is_finite(double x) { return x - x == 0.0; }
 
-// hi + lo rounded once to float: hi is first made odd when lo is not zero (rounding to
-// odd at 53 bits), so the second rounding to 24 bits cannot land on a false halfway case.
-float to_float(DD v) {
-  std::uint64_t bits = std::bit_cast<std::uint64_t>(v.hi);
-  if (v.lo != 0.0 && (bits & 1) == 0) bits += (v.lo > 0.0) == (v.hi > 0.0) ? 1 : -1;
-  return static_cast<float>(std::bit_cast<double>(bits));
-}
-
 }  // namespace
 
 double sin(double x) {
@@ -215,20 +207,6 @@ double tan(double x) {
   const DD s = sin_kernel(red.r);
   const DD c = cos_kernel(red.r);
   return ((red.q & 1) == 0 ? dd_div(s, c) : dd_neg(dd_div(c, s))).hi;
-}
-
-float sin(float x) {
-  const double d = x;
-  if (!is_finite(d)) return x - x;
-  if (d > -kTiny && d < kTiny) return x;
-  return to_float(sin_dd(d));
-}
-
-float cos(float x) {
-  const double d = x;
-  if (!is_finite(d)) return x - x;
-  if (d > -kTiny && d < kTiny) return 1.0f;
-  return to_float(cos_dd(d));
 }
 
 }  // namespace exact_math

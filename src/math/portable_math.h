@@ -3,9 +3,9 @@
 // on Windows, where MinGW's library computes them with x87 instructions and is far off
 // next to multiples of pi/2, they come from exact_math, correctly rounded. glibc's double
 // results are within one ulp of those and, narrowed to float as Vexa keeps them, the
-// same; its float sine and cosine are not always the nearest float (about 1 angle in
-// 100), so there Windows keeps the nearest one. The overloads are std::'s: a float
-// argument gives the float function.
+// same. There are only double functions, and a float argument is widened: a double
+// result narrowed to float is not always the nearest float (it is rounded twice), but
+// it is the same float on every target, which is what the pictures need.
 #ifndef VEXA_PORTABLE_MATH_H
 #define VEXA_PORTABLE_MATH_H
 
@@ -32,14 +32,6 @@ inline double cos(double x) {
 inline double tan(double x) {
   if constexpr (kOwnMath) return exact_math::tan(x);
   return std::tan(x);
-}
-inline float sin(float x) {
-  if constexpr (kOwnMath) return exact_math::sin(x);
-  return std::sin(x);
-}
-inline float cos(float x) {
-  if constexpr (kOwnMath) return exact_math::cos(x);
-  return std::cos(x);
 }
 inline double pow(double x, double y) {
   if constexpr (kOwnMath) return exact_math::pow(x, y);
