@@ -21,6 +21,7 @@
 
 #include "gl_fixture.h"
 #include "glu_helpers.h"
+#include "loop_steps.h"
 #include "list_commands.h"
 
 using ::testing::internal::CaptureStderr;

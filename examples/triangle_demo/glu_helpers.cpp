@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "loop_steps.h"
 #include "portable_math.h"
 
 namespace {

@@ -42,20 +42,6 @@ void quadricSphere(Quadric* quadric, float radius, int slices, int stacks);
 
 #ifdef __cplusplus
 }
-
-#include <cstdint>
-#include <ranges>
-
-namespace glu_helpers {
-
-// The steps 0, 1, ..., last of a loop that includes its last count; none when last is
-// negative. Counted in 64 bits: an int counter would overflow after last = INT_MAX.
-inline auto steps_through(int last) {
-  const std::int64_t count = std::int64_t{last} + 1;
-  return std::views::iota(std::int64_t{0}, count > 0 ? count : 0);
-}
-
-}  // namespace glu_helpers
 #endif
 
 #endif
