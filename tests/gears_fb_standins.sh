@@ -6,24 +6,42 @@
 #    same on every target (the ARM build runs this script under qemu), so the console's
 #    screen is the PC's byte for byte; the menu program ran in /usr/gp2x with the one
 #    argument "gp2xmenu"; nothing was printed.
+#  - Started with nothing pressed and followed frame by frame (gears_fb_follower): the
+#    view stays while nothing is pressed, turns in every frame while left is held,
+#    stays where it got once left is released, and button 9 ends the program within
+#    two frames; the program never writes the register file, which it maps read-write.
 #  - A device that cannot be opened or mapped, or a frame that cannot be had, gives one
 #    line on standard error and status 1, and no menu program.
 #  - Without /usr/gp2x, no "gp2xmenu" of the current folder is started.
 #
-# usage: gears_fb_standins.sh GEARS_FB DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
-#                             [EMULATOR...]
+# usage: gears_fb_standins.sh GEARS_FB FOLLOWER DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL
+#                             SANITIZED [EMULATOR...]
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
 set -uo pipefail
 
-program=$1 no_large_alloc=$3 frame_tool=$4 sanitized=$5
+program=$1 follower=$2 no_large_alloc=$4 frame_tool=$5 sanitized=$6
 
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
-shift 5
+shift 6
 emulator=("$@")
 e2e_begin gears_fb_standins
 require_standins
+
+# expect_registers NAME DIRECTIONS BUTTONS MORE: the register file holds these values at
+# 0x1198, 0x1184 and 0x1186 (what the test wrote) and nothing else: the program maps the
+# I/O area read-write but never writes it.
+expect_registers() {
+  local name=$1 expected=$work/$1.expected_mem
+  rm -f "$expected"
+  truncate -s $((0xC0010000)) "$expected"
+  set_register "$expected" 0x1198 "$2"
+  set_register "$expected" 0x1184 "$3"
+  set_register "$expected" 0x1186 "$4"
+  [ "$(stat -c %s "$mem")" = $((0xC0010000)) ] && [ "$(io_area "$mem")" = "$(io_area "$expected")" ] ||
+    fail "$name: the register file was written"
+}
 
 # --- one turn with button 9: the directions in 0x1198, the view they give and the
 # checksum of the screen then (the first 16 hex digits of its SHA-256)
@@ -46,6 +64,7 @@ while read -r name directions rotx roty screen devices; do
     fail "$name: the screen's checksum is $checksum, not $screen as on every target"
   expect_file "$name" "$work/$name.menu" "$menu_ran"
   is_black "$fb1" || fail "$name: /dev/fb1 was written"
+  expect_registers "$name" "$directions" 0xFDFF 0xFFFF
   echo "$name: one turn at $rotx, $roty, screen $checksum; menu started"
 done <<'EOF_CASES'
 up 0xFFFE 25 30 846a49e22c89a6f1
@@ -58,6 +77,41 @@ up_and_down 0xFFEE 20 30 7fbfd150f38f8be9
 left_and_right 0xFFBB 20 30 7fbfd150f38f8be9
 no_fb1 0xFFFE 25 30 846a49e22c89a6f1 no-fb1
 EOF_CASES
+
+# --- several turns, followed frame by frame: left held, released, button 9
+# program_pid NAME: the program's process (the emulator's, under qemu-user), started in
+# the background by start_standins as the child of `timeout`: $pid.
+program_pid() {
+  local name=$1 waiter
+  for _ in $(seq 600); do
+    waiter=$(pgrep -P "$app_pid" -x timeout)
+    pid=$([ -n "$waiter" ] && pgrep -P "$waiter")
+    [ -n "$pid" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != timeout ] && return
+    kill -0 "$app_pid" 2>/dev/null || fail "$name: ended before it was seen running"
+    sleep 0.1
+  done
+  fail "$name: not seen running within 60 s"
+}
+
+name=held_then_released
+new_devices "$name"
+start_standins "$name" --menu "$work/$name.menu" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" -- \
+  "${emulator[@]}" "$program"
+program_pid "$name"
+if ! on_target "$follower" "$pid" "$fb0" "$mem" >"$work/$name.follow.log" 2>"$work/$name.follow.err"
+then
+  kill -KILL "$pid" 2>/dev/null  # it may be held stopped
+  fail "$name: $(tail -n 1 "$work/$name.follow.err")"
+fi
+expect_file "$name" "$work/$name.follow.err" ""
+wait_exit "$name" 60
+[ "$status" = 0 ] || fail "$name: status $status"
+expect_file "$name" "$work/$name.out" ""
+expect_file "$name" "$work/$name.err" ""
+expect_file "$name" "$work/$name.menu" "$menu_ran"
+is_black "$fb1" || fail "$name: /dev/fb1 was written"
+expect_registers "$name" 0xFFFF 0xFDFF 0xFFFF  # what the follower wrote last
+sed "s/^/$name: /" "$work/$name.follow.log"
 
 # --- failures: each its line, status 1, no menu, nothing written to /dev/fb0
 while IFS='|' read -r name line; do

@@ -5,10 +5,13 @@
 #    shows the gears and /dev/fb1 is black; after button 9 is written into the register
 #    file both are black, the display settings are put back, the menu program started,
 #    status 0; the sound device was never set up or written (fillAudio never called);
+#    so too with a frame-buffer driver that cannot blank (it refuses the request, or does
+#    not know it): the library goes on;
 #  - with no menu program the exit handler runs twice, harmlessly: status 0, nothing on
 #    standard error (sanitizer builds report there), the settings put back once;
-#  - a device the library cannot have gives one line and status 1, no menu, and what
-#    was already set is put back; so does a frame that cannot be had.
+#  - a device the library cannot have, or whose driver takes another depth or pads its
+#    rows, gives one line and status 1, no menu, nothing written to either screen, and
+#    what was already set is put back; so does a frame that cannot be had.
 #
 # usage: gears_minimal_standins.sh GEARS_MINIMAL DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
 #                                  [EMULATOR...]
@@ -30,52 +33,62 @@ kept="400x300 virtual 400x600 from 0,300 bpp 32"
 mode="320x240 virtual 320x240 from 0,0 bpp 16"
 set_up="fb0 get $kept
 fb0 put $mode
+fb0 get rows 640 bytes apart
 fb1 get $kept
 fb1 put $mode
+fb1 get rows 640 bytes apart
 fb0 blank 0"
 put_back="fb0 put $kept
 fb1 put $kept"
 
 # with_standin NAME [PRELOAD...] -- PROGRAM: $command runs PROGRAM with the request
 # stand-in (and the other libraries named) preloaded, its requests logged to
-# $work/NAME.requests.
+# $work/NAME.requests, its drivers behaving as $driver says (VEXA_STANDIN_DRIVER).
+driver=""
 with_standin() {
   local name=$1 preload=$device_standin
   shift
   while [ "$1" != "--" ]; do preload="$preload:$1"; shift; done
   shift
   target_command --preload "$preload" "$@"
-  command=(env VEXA_STANDIN_LOG="$work/$name.requests"
+  command=(env VEXA_STANDIN_LOG="$work/$name.requests" VEXA_STANDIN_DRIVER="$driver"
            ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "${command[@]}")
 }
 
-# --- running, then button 9
-name=running
-new_devices "$name"
-head -c $screen_bytes /dev/zero | tr '\0' '\252' >"$fb1"  # the start-up clears it
-with_standin "$name" -- "$program"
-start_standins "$name" --menu "$work/$name.menu" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" \
-  --dsp "$dsp" -- "${command[@]}"
-for _ in $(seq 600); do
-  on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" && break
-  kill -0 "$app_pid" 2>/dev/null || fail "$name: ended before the gears were shown"
-  sleep 0.1
-done
-on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" ||
-  fail "$name: /dev/fb0 never showed the gears"
-is_black "$fb1" || fail "$name: /dev/fb1 is not black while it runs"
-on_target "$frame_tool" ppm "$fb0" "$work/running.ppm"
-set_register "$mem" 0x1184 0xFDFF
-wait_exit "$name" 60
-[ "$status" = 0 ] || fail "$name: status $status"
-expect_file "$name" "$work/$name.out" "$banner"
-expect_file "$name" "$work/$name.err" ""
-is_black "$fb0" && is_black "$fb1" || fail "$name: the screens are not black after the end"
-expect_file "$name" "$work/$name.requests" "$set_up
+# --- running, then button 9: with a driver that blanks, and with drivers that cannot
+# (the line that the blanking request leaves in the log)
+while IFS='|' read -r name driver blanking; do
+  new_devices "$name"
+  head -c $screen_bytes /dev/zero | tr '\0' '\252' >"$fb1"  # the start-up clears it
+  with_standin "$name" -- "$program"
+  start_standins "$name" --menu "$work/$name.menu" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" \
+    --dsp "$dsp" -- "${command[@]}"
+  for _ in $(seq 600); do
+    on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" && break
+    kill -0 "$app_pid" 2>/dev/null || fail "$name: ended before the gears were shown"
+    sleep 0.1
+  done
+  on_target "$frame_tool" scene "$fb0" 2>"$work/scene.log" ||
+    fail "$name: /dev/fb0 never showed the gears"
+  is_black "$fb1" || fail "$name: /dev/fb1 is not black while it runs"
+  on_target "$frame_tool" ppm "$fb0" "$work/$name.ppm"
+  set_register "$mem" 0x1184 0xFDFF
+  wait_exit "$name" 60
+  [ "$status" = 0 ] || fail "$name: status $status"
+  expect_file "$name" "$work/$name.out" "$banner"
+  expect_file "$name" "$work/$name.err" ""
+  is_black "$fb0" && is_black "$fb1" || fail "$name: the screens are not black after the end"
+  expect_file "$name" "$work/$name.requests" "${set_up%fb0 blank 0}$blanking
 $put_back"
-expect_file "$name" "$work/$name.menu" "$menu_ran"
-[ -s "$dsp" ] && fail "$name: sound was written to the sound device"
-echo "$name: gears shown, then blanked, settings put back, menu started"
+  expect_file "$name" "$work/$name.menu" "$menu_ran"
+  [ -s "$dsp" ] && fail "$name: sound was written to the sound device"
+  echo "$name: gears shown, then blanked, settings put back, menu started"
+done <<'EOF_CASES'
+running||fb0 blank 0
+blanking_refused|fb0:no-blank-einval|fb0 blank 0 refused
+blanking_unknown|fb0:no-blank-enotty|fb0 request 0x4611 refused
+EOF_CASES
+driver=""
 
 # --- no menu program: the exit handler's second run
 name=no_menu
@@ -91,14 +104,24 @@ $put_back"
 is_black "$fb0" && is_black "$fb1" || fail "$name: the screens are not black after the end"
 echo "$name: status 0, settings put back once"
 
-# --- what the library cannot have: its line, status 1, no menu, the rest put back
+# --- what the library cannot have: its line, status 1, no menu, nothing written to
+# either screen, the rest put back
 while IFS='|' read -r name line requests; do
   new_devices "$name"
+  head -c $screen_bytes /dev/zero | tr '\0' '\132' >"$fb0"
+  cp "$fb0" "$fb1"
+  cp "$fb0" "$work/untouched"
   make_unmappable
   set_register "$mem" 0x1184 0xFDFF
   options=(--menu "$work/$name.menu")
+  driver=""
+  case "$name" in
+    keeps_32_bits_fb0) driver=fb0:keeps-32-bits ;;
+    pads_rows_fb1) driver=fb1:pads-rows-1024 ;;
+  esac
   with_standin "$name" -- "$program"
   case "$name" in
+    keeps_32_bits_fb0 | pads_rows_fb1) options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem") ;;
     no_fb0) options+=(--fb1 "$fb1" --mem "$mem") ;;
     no_fb1) options+=(--fb0 "$fb0" --mem "$mem") ;;
     unmappable_fb1) options+=(--fb0 "$fb0" --fb1 "$work/unmappable" --mem "$mem") ;;
@@ -118,7 +141,9 @@ while IFS='|' read -r name line requests; do
   expect_file "$name" "$work/$name.out" "$banner"
   expect_file "$name" "$work/$name.err" "$line"
   [ -e "$work/$name.menu" ] && fail "$name: the menu program was started"
-  expected=$(printf '%b' "$requests" | sed "s/KEPT/$kept/; s/MODE/$mode/")
+  cmp -s "$fb0" "$work/untouched" && cmp -s "$fb1" "$work/untouched" ||
+    fail "$name: a screen was written"
+  expected=$(printf '%b' "$requests" | sed "s/KEPT/$kept/g; s/MODE/$mode/g; s/ROWS_640/get rows 640 bytes apart/g")
   [ "$(cat "$work/$name.requests" 2>/dev/null)" = "$expected" ] || fail "$name: requests
 $(cat "$work/$name.requests" 2>/dev/null)
 --- expected
@@ -126,10 +151,12 @@ $expected"
   echo "$name: $line"
 done <<'EOF_CASES'
 no_fb0|gp2x_minimal: cannot open /dev/fb0: No such file or directory|
-no_fb1|gp2x_minimal: cannot open /dev/fb1: No such file or directory|fb0 get KEPT\nfb0 put MODE\nfb0 put KEPT
-unmappable_fb1|gp2x_minimal: cannot map /dev/fb1: No such device|fb0 get KEPT\nfb0 put MODE\nfb1 get KEPT\nfb1 put MODE\nfb0 put KEPT\nfb1 put KEPT
-no_mem|gp2x_minimal: cannot open /dev/mem: No such file or directory|fb0 get KEPT\nfb0 put MODE\nfb1 get KEPT\nfb1 put MODE\nfb0 blank 0\nfb0 put KEPT\nfb1 put KEPT
-unmappable_mem|gp2x_minimal: cannot map /dev/mem: No such device|fb0 get KEPT\nfb0 put MODE\nfb1 get KEPT\nfb1 put MODE\nfb0 blank 0\nfb0 put KEPT\nfb1 put KEPT
+no_fb1|gp2x_minimal: cannot open /dev/fb1: No such file or directory|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb0 put KEPT
+unmappable_fb1|gp2x_minimal: cannot map /dev/fb1: No such device|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 ROWS_640\nfb0 put KEPT\nfb1 put KEPT
+no_mem|gp2x_minimal: cannot open /dev/mem: No such file or directory|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 ROWS_640\nfb0 blank 0\nfb0 put KEPT\nfb1 put KEPT
+unmappable_mem|gp2x_minimal: cannot map /dev/mem: No such device|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 ROWS_640\nfb0 blank 0\nfb0 put KEPT\nfb1 put KEPT
+keeps_32_bits_fb0|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb0: the driver gave 320x240 at 32 bits, rows 1280 bytes apart|fb0 get KEPT\nfb0 put 320x240 virtual 320x240 from 0,0 bpp 32\nfb0 get rows 1280 bytes apart\nfb0 put KEPT
+pads_rows_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x240 at 16 bits, rows 1024 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 get rows 1024 bytes apart\nfb0 put KEPT\nfb1 put KEPT
 no_request_standin|gp2x_minimal: cannot read the settings of /dev/fb0: Inappropriate ioctl for device|
 standin_not_set_up|gp2x_minimal: cannot open /dev/fb0: Permission denied|
 EOF_CASES

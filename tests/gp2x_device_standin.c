@@ -10,6 +10,14 @@
  *    here without its stand-ins never reaches one.
  * Each frame-buffer device starts at 400x300 (virtual 400x600, shown from row 300) and
  * 32 bits per pixel, so that settings put back can be told from settings left changed.
+ * It takes any mode asked for and hands it back as taken; its rows are as long as its
+ * virtual width. VEXA_STANDIN_DRIVER, a comma-separated list of DEVICE:BEHAVIOUR
+ * (DEVICE fb0 or fb1), makes a device's driver behave otherwise:
+ *    no-blank-einval   refuses the blanking request with EINVAL (no blanking support)
+ *    no-blank-enotty   does not know the blanking request (ENOTTY)
+ *    keeps-32-bits     keeps 32 bits per pixel whatever depth is asked for
+ *    pads-rows-1024    pads its rows to 1024 bytes
+ * e.g. VEXA_STANDIN_DRIVER=fb0:keeps-32-bits,fb1:pads-rows-1024.
  * The sound device reports fragments of 512 bytes.
  * It serves the process it was preloaded into, not the menu program that process may
  * become: LD_PRELOAD is taken out of the environment once loaded. (Under qemu-user
@@ -157,6 +165,19 @@ static void make_screens(void) {
   screens_made = 1;
 }
 
+/* Whether VEXA_STANDIN_DRIVER gives the driver of fb<screen> this behaviour. */
+static int driver_does(int screen, const char* behaviour) {
+  const char* list = getenv("VEXA_STANDIN_DRIVER");
+  char wanted[64];
+  snprintf(wanted, sizeof wanted, "fb%d:%s", screen, behaviour);
+  const size_t n = strlen(wanted);
+  for (const char* at = list; at != NULL && *at != '\0'; at = strchr(at, ',')) {
+    if (*at == ',') at++;
+    if (strncmp(at, wanted, n) == 0 && (at[n] == ',' || at[n] == '\0')) return 1;
+  }
+  return 0;
+}
+
 static void log_settings(int screen, const char* what, const struct fb_var_screeninfo* v) {
   log_line("fb%d %s %ux%u virtual %ux%u from %u,%u bpp %u\n", screen, what, v->xres, v->yres,
            v->xres_virtual, v->yres_virtual, v->xoffset, v->yoffset, v->bits_per_pixel);
@@ -171,16 +192,35 @@ static int screen_request(int screen, unsigned long request, void* arg) {
       return 0;
     case FBIOPUT_VSCREENINFO:
       memcpy(&screens[screen], arg, sizeof screens[screen]);
+      if (driver_does(screen, "keeps-32-bits")) screens[screen].bits_per_pixel = 32;
+      memcpy(arg, &screens[screen], sizeof screens[screen]);  /* what was taken goes back */
       log_settings(screen, "put", &screens[screen]);
       return 0;
+    case FBIOGET_FSCREENINFO: {
+      struct fb_fix_screeninfo fixed;
+      memset(&fixed, 0, sizeof fixed);
+      fixed.line_length = driver_does(screen, "pads-rows-1024")
+                              ? 1024
+                              : screens[screen].xres_virtual * screens[screen].bits_per_pixel / 8;
+      memcpy(arg, &fixed, sizeof fixed);
+      log_line("fb%d get rows %u bytes apart\n", screen, fixed.line_length);
+      return 0;
+    }
     case FBIOBLANK:
-      log_line("fb%d blank %d\n", screen, (int)(long)arg);  /* an int, passed as one */
+      if (driver_does(screen, "no-blank-enotty")) break;
+      log_line("fb%d blank %d%s\n", screen, (int)(long)arg,  /* an int, passed as one */
+               driver_does(screen, "no-blank-einval") ? " refused" : "");
+      if (driver_does(screen, "no-blank-einval")) {
+        errno = EINVAL;
+        return -1;
+      }
       return 0;
     default:
-      log_line("fb%d request 0x%lx refused\n", screen, request);
-      errno = ENOTTY;
-      return -1;
+      break;
   }
+  log_line("fb%d request 0x%lx refused\n", screen, request);
+  errno = ENOTTY;
+  return -1;
 }
 
 static int sound_request(unsigned long request, int* arg) {

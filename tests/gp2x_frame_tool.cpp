@@ -11,15 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "gears.h"
 #include "gears_frame.h"
 #include "gears_picture.h"
+#include "gp2x_screen.h"
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-constexpr size_t kScreenBytes = kWidth * kHeight * 2;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 
 bool read_screen(const char* path, std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path, "rb");
@@ -56,11 +55,7 @@ Picture picture_from_565(const std::vector<std::uint8_t>& bytes) {
 int expected(float rotx, float roty, const char* out) {
   ZBuffer* frame = gears_open_frame(kWidth, kHeight, ZB_PIXEL_565);
   if (frame == nullptr) return 1;
-  view_rotx = rotx;
-  view_roty = roty;
-  gears_draw_frame();
-  std::vector<std::uint8_t> screen(kScreenBytes);
-  ZB_copyFrameBuffer(frame, screen.data(), kWidth * 2);
+  const Screen screen = gears_screen(frame, rotx, roty, 0.0f);
   ZB_close(frame);
   if (!write_file(out, screen.data(), screen.size())) {
     std::fprintf(stderr, "cannot write %s\n", out);

@@ -51,8 +51,10 @@ expect_file "$name" "$work/$name.out" "$banner"
 expect_file "$name" "$work/$name.err" ""
 expect_file "$name" "$work/$name.requests" "fb0 get $kept
 fb0 put $mode
+fb0 get rows 640 bytes apart
 fb1 get $kept
 fb1 put $mode
+fb1 get rows 640 bytes apart
 fb0 blank 0
 fb0 put $kept
 fb1 put $kept"

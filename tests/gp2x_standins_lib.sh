@@ -53,6 +53,11 @@ set_register() {
     dd of="$file" bs=2 seek=$(((0xC0000000 + offset) / 2)) conv=notrunc status=none
 }
 
+# io_area FILE: the 64 KiB I/O area of a register file, in hex.
+io_area() {
+  dd if="$1" bs=65536 skip=$((0xC0000000 / 65536)) count=1 status=none | od -An -tx1 -v
+}
+
 # new_devices NAME: $work/NAME.fb0 and .fb1 (black screens), .mem (the I/O area with
 # nothing pressed), .dsp (empty); their paths in $fb0 $fb1 $mem $dsp.
 new_devices() {

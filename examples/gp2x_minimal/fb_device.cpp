@@ -5,29 +5,56 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-const char* fb_open(FbDevice& device) {
-  device.fd = open(device.path, O_RDWR);
-  if (device.fd < 0) return "open";
-  if (ioctl(device.fd, FBIOGET_VSCREENINFO, &device.kept) != 0) return "read the settings of";
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
-  fb_var_screeninfo mode = device.kept;
-  mode.xres = mode.xres_virtual = 320;
-  mode.yres = mode.yres_virtual = 240;
-  mode.xoffset = mode.yoffset = 0;
-  mode.bits_per_pixel = 16;
-  mode.activate = FB_ACTIVATE_NOW;
-  if (ioctl(device.fd, FBIOPUT_VSCREENINFO, &mode) != 0) return "set 320x240 at 16 bits on";
-  device.mode_set = true;
+namespace {
 
-  void* pixels = mmap(nullptr, kFrameBytes, PROT_READ | PROT_WRITE, MAP_SHARED, device.fd, 0);
-  if (pixels == MAP_FAILED) return "map";
-  device.pixels = static_cast<std::uint16_t*>(pixels);
-  return nullptr;
+FbFailure system_failure(const char* what) { return {what, std::strerror(errno)}; }
+
+std::string layout_text(const FbLayout& layout) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%ux%u at %u bits, rows %u bytes apart", layout.width,
+                layout.height, layout.bits_per_pixel, layout.line_bytes);
+  return text;
 }
 
-const char* fb_show(FbDevice& device) {
-  if (ioctl(device.fd, FBIOBLANK, FB_BLANK_UNBLANK) != 0) return "show";
-  return nullptr;
+}  // namespace
+
+FbFailure fb_open(FbDevice& device) {
+  device.fd = open(device.path, O_RDWR);
+  if (device.fd < 0) return system_failure("open");
+  if (ioctl(device.fd, FBIOGET_VSCREENINFO, &device.kept) != 0)
+    return system_failure("read the settings of");
+
+  fb_var_screeninfo mode = device.kept;
+  mode.xres = mode.xres_virtual = kScreenLayout.width;
+  mode.yres = mode.yres_virtual = kScreenLayout.height;
+  mode.xoffset = mode.yoffset = 0;
+  mode.bits_per_pixel = kScreenLayout.bits_per_pixel;
+  mode.activate = FB_ACTIVATE_NOW;
+  if (ioctl(device.fd, FBIOPUT_VSCREENINFO, &mode) != 0)
+    return system_failure("set 320x240 at 16 bits on");
+  device.mode_set = true;
+
+  // `mode` now holds what the driver took; the row length is in its fixed information
+  fb_fix_screeninfo fixed{};
+  if (ioctl(device.fd, FBIOGET_FSCREENINFO, &fixed) != 0)
+    return system_failure("read the row length of");
+  const FbLayout taken{mode.xres, mode.yres, mode.bits_per_pixel, fixed.line_length};
+  if (taken != kScreenLayout)
+    return {"have 320x240 at 16 bits, rows 640 bytes apart, on",
+            "the driver gave " + layout_text(taken)};
+
+  void* pixels = mmap(nullptr, kFrameBytes, PROT_READ | PROT_WRITE, MAP_SHARED, device.fd, 0);
+  if (pixels == MAP_FAILED) return system_failure("map");
+  device.pixels = static_cast<std::uint16_t*>(pixels);
+  return {};
+}
+
+void fb_show(const FbDevice& device) {
+  ioctl(device.fd, FBIOBLANK, FB_BLANK_UNBLANK);
 }
 
 void fb_release(FbDevice& device) {

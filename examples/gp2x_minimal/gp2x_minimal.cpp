@@ -59,18 +59,18 @@ void release_devices() {
 
 // A device the start-up needs cannot be had: nothing is written through what failed.
 // What was set up is put back, the reason goes to standard error, the process ends.
-[[noreturn]] void fail_start(const char* what, const char* path, int error) {
+[[noreturn]] void fail_start(const char* what, const char* path, const char* why) {
   release_devices();
-  std::fprintf(stderr, "gp2x_minimal: cannot %s %s: %s\n", what, path, std::strerror(error));
+  std::fprintf(stderr, "gp2x_minimal: cannot %s %s: %s\n", what, path, why);
   std::exit(1);
 }
 
 void map_buttons() {
   mem_device = open(kMemDevice, O_RDONLY);
-  if (mem_device < 0) fail_start("open", kMemDevice, errno);
+  if (mem_device < 0) fail_start("open", kMemDevice, std::strerror(errno));
   void* io = mmap(nullptr, kIoAreaBytes, PROT_READ, MAP_SHARED, mem_device,
                   static_cast<off_t>(kIoAreaAddress));
-  if (io == MAP_FAILED) fail_start("map", kMemDevice, errno);
+  if (io == MAP_FAILED) fail_start("map", kMemDevice, std::strerror(errno));
   io_regs = static_cast<const volatile std::uint16_t*>(io);
 }
 
@@ -78,14 +78,16 @@ void first_start(const SoundSettings& sound) {
   std::puts(kBanner);
 
   for (FbDevice& screen : screens) {
-    if (const char* failed = fb_open(screen)) fail_start(failed, screen.path, errno);
+    const FbFailure failed = fb_open(screen);
+    if (failed.what != nullptr) fail_start(failed.what, screen.path, failed.why.c_str());
   }
-  if (const char* failed = fb_show(screens[0])) fail_start(failed, screens[0].path, errno);
+  fb_show(screens[0]);
   for (int i = 0; i < 4; i++) minimal_frames[i] = screens[i % 2].pixels;
   map_buttons();
   blank_frames();
 
-  if (const int error = sound_start(sound)) fail_start("start", "the sound thread", error);
+  if (const int error = sound_start(sound))
+    fail_start("start", "the sound thread", std::strerror(error));
   phase = Phase::running;
   std::atexit(minimal_exit);
 }

@@ -20,8 +20,10 @@ extern uint16_t* minimal_frames[4];
  * 320 x 240 at 16 bits per pixel (their settings are kept), shows /dev/fb0, maps the
  * buttons, clears both frame buffers to black, starts the sound thread with sound
  * paused and registers minimal_exit with atexit. A later call records its arguments
- * and clears both frame buffers again. A device that cannot be had ends the process
- * with status 1 after one line on standard error.
+ * and clears both frame buffers again. A device that cannot be had, or whose driver
+ * takes another layout than 320 x 240 at 16 bits with rows 640 bytes apart, ends the
+ * process with status 1 after one line on standard error, its settings put back. A
+ * driver that cannot unblank is no failure: it shows its memory all the same.
  *   ticks_per_second: the timer's rate; bits_per_pixel: 16;
  *   sample_rate, bits_per_sample, stereo (1) or mono (0): the sound device's set-up;
  *   sound_hz: the sound buffer's period is 1/sound_hz seconds;
