@@ -8,8 +8,8 @@
 #    argument "gp2xmenu"; nothing was printed.
 #  - Started with nothing pressed and followed frame by frame (gears_fb_follower): the
 #    view stays while nothing is pressed, turns in every frame while left is held,
-#    stays where it got once left is released, and button 9 ends the program within
-#    two frames; the program never writes the register file, which it maps read-write.
+#    stays where it got once left is released, and button 9 ends the program at that
+#    view; the program never writes the register file, which it maps read-write.
 #  - A device that cannot be opened or mapped, or a frame that cannot be had, gives one
 #    line on standard error and status 1, and no menu program.
 #  - Without /usr/gp2x, no "gp2xmenu" of the current folder is started.
