@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "button_word.h"
 #include "gears.h"
@@ -52,6 +53,8 @@ constexpr auto kFrameLimit = std::chrono::seconds(60);
 // Frames the program may draw between two looks while the view turns (the follower may
 // be kept waiting by a busy machine); the search for a turned frame goes this far.
 constexpr int kMaxTurningFrames = 1000;
+// Looks at the screen for one frame to identify: most hold one at the first.
+constexpr int kLooks = 50;
 
 [[noreturn]] void fail(const char* format, ...) {
   std::fputs("follower: ", stderr);
@@ -157,34 +160,71 @@ float turned(float roty, int frames) {
   return roty;
 }
 
-// The frame that may follow `seen` and equal `screen`: k frames on (1 to max_frames),
-// of which the first turned as `before` says (split 1) or as `after` says (split 0),
-// the rest as `after` says.
-bool identify(Follower& f, const Screen& screen, Turning turning, int max_frames, int& frames) {
-  const int splits = turning.before != turning.after ? 2 : 1;
-  float angle_before = f.seen.angle;
-  for (int k = 1; k <= max_frames; k++) {
-    for (int split = 1; split > 1 - splits; split--) {
-      const int j = (turning.before ? split : 0) + (turning.after ? k - split : 0);
-      const float roty = turned(f.seen.roty, j);
-      if (gears_screen(f.frame, f.seen.rotx, roty, angle_before) == screen) {
-        f.seen = {f.seen.rotx, roty, angle};
-        frames = k;
-        return true;
-      }
-    }
-    angle_before = gears_next_angle(angle_before);
+// The frames that may follow the one last seen, rendered once each as the search goes
+// further and kept by checksum: a look at a screen that holds no whole frame (the
+// program was stopped while copying its next one) costs another look, not another
+// search.
+struct Candidate {
+  std::uint64_t checksum;
+  State state;
+  int frames;  // after the one last seen
+};
+struct Candidates {
+  Turning turning;
+  int max_frames;
+  std::vector<Candidate> known;  // by frames, then turned before unturned
+  int frames_rendered = 0;
+  float angle_before;  // the angle before the next frame to render
+};
+
+std::uint64_t checksum(const Screen& screen) {
+  std::uint64_t h = 0xcbf29ce484222325u;  // FNV-1a
+  for (const std::uint8_t byte : screen) h = (h ^ byte) * 0x100000001b3u;
+  return h;
+}
+
+Candidates candidates_after(const Follower& f, Turning turning, int max_frames) {
+  return {turning, max_frames, {}, 0, f.seen.angle};
+}
+
+// Renders the next frame's candidates: k frames on, of which the first turned as
+// `before` says (split 1) or as `after` says (split 0), the rest as `after` says.
+void render_next(const Follower& f, Candidates& c) {
+  const int k = ++c.frames_rendered;
+  const Turning t = c.turning;
+  const int splits = t.before != t.after ? 2 : 1;
+  for (int split = 1; split > 1 - splits; split--) {
+    const int j = (t.before ? split : 0) + (t.after ? k - split : 0);
+    const float roty = turned(f.seen.roty, j);
+    const Screen screen = gears_screen(f.frame, f.seen.rotx, roty, c.angle_before);
+    c.known.push_back({checksum(screen), {f.seen.rotx, roty, angle}, k});
   }
-  return false;
+  c.angle_before = gears_next_angle(c.angle_before);
+}
+
+// The first candidate that equals `screen` becomes the frame seen; returns how many
+// frames on it is, or 0 when none of the first max_frames is.
+int identify(Follower& f, Candidates& c, const Screen& screen) {
+  const std::uint64_t sum = checksum(screen);
+  for (std::size_t i = 0;; i++) {
+    if (i == c.known.size()) {
+      if (c.frames_rendered == c.max_frames) return 0;
+      render_next(f, c);
+    }
+    if (c.known[i].checksum == sum) {
+      f.seen = c.known[i].state;
+      return c.known[i].frames;
+    }
+  }
 }
 
 // Runs the program to its next copied frames until one is identified; returns how many
 // frames it drew since the last one seen.
 int follow(Follower& f, Turning turning, int max_frames, const char* expected) {
-  for (int attempt = 0; attempt < 5; attempt++) {
+  Candidates c = candidates_after(f, turning, max_frames);
+  for (int look = 0; look < kLooks; look++) {
     run_to_next_copy(f.devices);
-    int frames = 0;
-    if (identify(f, read_screen(f.devices), turning, max_frames, frames)) return frames;
+    if (const int frames = identify(f, c, read_screen(f.devices))) return frames;
   }
   fail("the screen is not %s (view %g, %g before)", expected, f.seen.rotx, f.seen.roty);
 }
@@ -264,7 +304,9 @@ int main(int argc, char** argv) {
 
   set_register(devices, kButtonRegister, 0xFDFF);  // button 9
   wait_end(devices);
-  if (!identify(f, read_screen(devices), still, 180, frames))
+  Candidates last = candidates_after(f, still, 180);
+  frames = identify(f, last, read_screen(devices));
+  if (frames == 0)
     fail("the last screen is not a frame of the view left as it was, %g, %g", f.seen.rotx,
          f.seen.roty);
   std::printf("button 9: ended %d frame%s later, view %g, %g\n", frames, frames == 1 ? "" : "s",
