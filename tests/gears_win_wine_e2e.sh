@@ -41,10 +41,6 @@ line_re='^[0-9]+ frames in [0-9]+\.[0-9]{6} secs, ([0-9]+\.[0-9]{6}|nan|inf) fra
 # The window is placed below where a title bar would be: a screen larger than it.
 start_xvfb 800x600x24
 "$wine_run" wineboot -i >"$work/wineboot.log" 2>&1 || fail "Wine could not make its prefix"
-# Its server kept until the end: one that ends between two programs can end just as the
-# next one connects, which then fails at once. wineboot's own server goes first.
-wineserver -w
-wineserver -p || fail "Wine's server could not be started"
 
 # The program in a scratch folder of its own, which is also the working folder.
 app=$work/app
