@@ -21,10 +21,13 @@ target_link_libraries(gp2x_screen PUBLIC gears_scene)
 add_executable(gp2x_frame_tool ${CMAKE_CURRENT_SOURCE_DIR}/gp2x_frame_tool.cpp)
 target_link_libraries(gp2x_frame_tool PRIVATE gp2x_screen)
 
-# gears_fb followed frame by frame while its buttons are pressed and released.
+# gears_fb followed frame by frame while its buttons are pressed and released: the
+# stepper, preloaded into it, stops it at every turn's button read.
 add_executable(gears_fb_follower ${CMAKE_CURRENT_SOURCE_DIR}/gears_fb_follower.cpp)
 target_link_libraries(gears_fb_follower PRIVATE gp2x_screen gp2x_console)
 target_compile_definitions(gears_fb_follower PRIVATE _FILE_OFFSET_BITS=64)
+add_library(gears_fb_turn_stepper MODULE ${CMAKE_CURRENT_SOURCE_DIR}/gears_fb_turn_stepper.c)
+target_link_libraries(gears_fb_turn_stepper PRIVATE ${CMAKE_DL_LIBS})
 
 # Preloaded stand-ins: the frame-buffer and sound requests answered (and the device
 # paths refused unless a test set them up); large allocations failing.
@@ -53,7 +56,8 @@ add_test(NAME gp2x_minimal_standins
 if(VEXA_EXAMPLES AND EXISTS ${PROJECT_SOURCE_DIR}/examples/CMakeLists.txt)
   add_test(NAME gears_fb_standins
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_fb_standins.sh
-                   $<TARGET_FILE:gears_fb> $<TARGET_FILE:gears_fb_follower> ${GP2X_STANDIN_TOOLS})
+                   $<TARGET_FILE:gears_fb> $<TARGET_FILE:gears_fb_follower>
+                   $<TARGET_FILE:gears_fb_turn_stepper> ${GP2X_STANDIN_TOOLS})
   add_test(NAME gears_minimal_standins
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_minimal_standins.sh
                    $<TARGET_FILE:gears_minimal> ${GP2X_STANDIN_TOOLS})

@@ -6,25 +6,27 @@
 #    same on every target (the ARM build runs this script under qemu), so the console's
 #    screen is the PC's byte for byte; the menu program ran in /usr/gp2x with the one
 #    argument "gp2xmenu"; nothing was printed.
-#  - Started with nothing pressed and followed frame by frame (gears_fb_follower): the
-#    view stays while nothing is pressed, turns in every frame while left is held,
-#    stays where it got once left is released, and button 9 ends the program at that
-#    view; the program never writes the register file, which it maps read-write.
+#  - Started with nothing pressed and followed one frame at a time (gears_fb_follower,
+#    with gears_fb_turn_stepper preloaded): each frame is the one the buttons give, byte
+#    for byte: the view stays while nothing is pressed, turns 5 degrees in every frame
+#    while left is held, stays where it got once left is released, and button 9 ends
+#    the program after that turn's frame; the program never writes the register file,
+#    which it maps read-write.
 #  - A device that cannot be opened or mapped, or a frame that cannot be had, gives one
 #    line on standard error and status 1, and no menu program.
 #  - Without /usr/gp2x, no "gp2xmenu" of the current folder is started.
 #
-# usage: gears_fb_standins.sh GEARS_FB FOLLOWER DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL
-#                             SANITIZED [EMULATOR...]
+# usage: gears_fb_standins.sh GEARS_FB FOLLOWER STEPPER DEVICE_STANDIN NO_LARGE_ALLOC
+#                             FRAME_TOOL SANITIZED [EMULATOR...]
 # Exit status: 0 passed, 1 failed, 77 skipped (no private mount namespace here).
 set -uo pipefail
 
-program=$1 follower=$2 no_large_alloc=$4 frame_tool=$5 sanitized=$6
+program=$1 follower=$2 stepper=$3 no_large_alloc=$5 frame_tool=$6 sanitized=$7
 
 here=$(dirname "$0")
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
-shift 6
+shift 7
 emulator=("$@")
 e2e_begin gears_fb_standins
 require_standins
@@ -78,7 +80,7 @@ left_and_right 0xFFBB 20 30 7fbfd150f38f8be9
 no_fb1 0xFFFE 25 30 846a49e22c89a6f1 no-fb1
 EOF_CASES
 
-# --- several turns, followed frame by frame: left held, released, button 9
+# --- several turns, followed one frame at a time: left held, released, button 9
 # program_pid NAME: the program's process (the emulator's, under qemu-user), started in
 # the background by start_standins as the child of `timeout`: $pid.
 program_pid() {
@@ -95,12 +97,13 @@ program_pid() {
 
 name=held_then_released
 new_devices "$name"
+target_command --preload "$stepper" "$program"
 start_standins "$name" --menu "$work/$name.menu" --fb0 "$fb0" --fb1 "$fb1" --mem "$mem" -- \
-  "${emulator[@]}" "$program"
+  env ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" "${command[@]}"
 program_pid "$name"
 if ! on_target "$follower" "$pid" "$fb0" "$mem" >"$work/$name.follow.log" 2>"$work/$name.follow.err"
 then
-  kill -KILL "$pid" 2>/dev/null  # it may be held stopped
+  kill -KILL "$pid" 2>/dev/null  # it may be stopped
   fail "$name: $(tail -n 1 "$work/$name.follow.err")"
 fi
 expect_file "$name" "$work/$name.follow.err" ""
