@@ -9,9 +9,10 @@
 #    not know it): the library goes on;
 #  - with no menu program the exit handler runs twice, harmlessly: status 0, nothing on
 #    standard error (sanitizer builds report there), the settings put back once;
-#  - a device the library cannot have, or whose driver takes another depth or pads its
-#    rows, gives one line and status 1, no menu, nothing written to either screen, and
-#    what was already set is put back; so does a frame that cannot be had.
+#  - a device the library cannot have, or whose driver takes another depth (even in rows
+#    of the length asked for) or pads its rows, gives one line and status 1, no menu,
+#    nothing written to either screen, and what was already set is put back; so does a
+#    frame that cannot be had.
 #
 # usage: gears_minimal_standins.sh GEARS_MINIMAL DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
 #                                  [EMULATOR...]
@@ -118,10 +119,12 @@ while IFS='|' read -r name line requests; do
   case "$name" in
     keeps_32_bits_fb0) driver=fb0:keeps-32-bits ;;
     pads_rows_fb1) driver=fb1:pads-rows-1024 ;;
+    gives_8_bits_fb1) driver=fb1:gives-8-bits-for-16 ;;
   esac
   with_standin "$name" -- "$program"
   case "$name" in
-    keeps_32_bits_fb0 | pads_rows_fb1) options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem") ;;
+    keeps_32_bits_fb0 | pads_rows_fb1 | gives_8_bits_fb1)
+      options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem") ;;
     no_fb0) options+=(--fb1 "$fb1" --mem "$mem") ;;
     no_fb1) options+=(--fb0 "$fb0" --mem "$mem") ;;
     unmappable_fb1) options+=(--fb0 "$fb0" --fb1 "$work/unmappable" --mem "$mem") ;;
@@ -157,6 +160,7 @@ no_mem|gp2x_minimal: cannot open /dev/mem: No such file or directory|fb0 get KEP
 unmappable_mem|gp2x_minimal: cannot map /dev/mem: No such device|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 ROWS_640\nfb0 blank 0\nfb0 put KEPT\nfb1 put KEPT
 keeps_32_bits_fb0|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb0: the driver gave 320x240 at 32 bits, rows 1280 bytes apart|fb0 get KEPT\nfb0 put 320x240 virtual 320x240 from 0,0 bpp 32\nfb0 get rows 1280 bytes apart\nfb0 put KEPT
 pads_rows_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x240 at 16 bits, rows 1024 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 get rows 1024 bytes apart\nfb0 put KEPT\nfb1 put KEPT
+gives_8_bits_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x240 at 8 bits, rows 640 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put 320x240 virtual 320x240 from 0,0 bpp 8\nfb1 ROWS_640\nfb0 put KEPT\nfb1 put KEPT
 no_request_standin|gp2x_minimal: cannot read the settings of /dev/fb0: Inappropriate ioctl for device|
 standin_not_set_up|gp2x_minimal: cannot open /dev/fb0: Permission denied|
 EOF_CASES

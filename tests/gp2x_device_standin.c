@@ -13,10 +13,12 @@
  * It takes any mode asked for and hands it back as taken; its rows are as long as its
  * virtual width. VEXA_STANDIN_DRIVER, a comma-separated list of DEVICE:BEHAVIOUR
  * (DEVICE fb0 or fb1), makes a device's driver behave otherwise:
- *    no-blank-einval   refuses the blanking request with EINVAL (no blanking support)
- *    no-blank-enotty   does not know the blanking request (ENOTTY)
- *    keeps-32-bits     keeps 32 bits per pixel whatever depth is asked for
- *    pads-rows-1024    pads its rows to 1024 bytes
+ *    no-blank-einval      refuses the blanking request with EINVAL (no blanking support)
+ *    no-blank-enotty      does not know the blanking request (ENOTTY)
+ *    keeps-32-bits        keeps 32 bits per pixel whatever depth is asked for
+ *    gives-8-bits-for-16  gives 8 bits per pixel when 16 are asked for, in rows as long
+ *                         as 16-bit ones (640 bytes at 320x240): only its depth differs
+ *    pads-rows-1024       pads its rows to 1024 bytes
  * e.g. VEXA_STANDIN_DRIVER=fb0:keeps-32-bits,fb1:pads-rows-1024.
  * The sound device reports fragments of 512 bytes.
  * It serves the process it was preloaded into, not the menu program that process may
@@ -150,6 +152,7 @@ static int standin_of(int fd) {
 
 static struct fb_var_screeninfo screens[2];
 static int screens_made = 0;
+static int gave_8_bits_for_16[2];  /* its rows then stay 16-bit ones */
 
 static void make_screens(void) {
   if (screens_made) return;
@@ -193,15 +196,20 @@ static int screen_request(int screen, unsigned long request, void* arg) {
     case FBIOPUT_VSCREENINFO:
       memcpy(&screens[screen], arg, sizeof screens[screen]);
       if (driver_does(screen, "keeps-32-bits")) screens[screen].bits_per_pixel = 32;
+      gave_8_bits_for_16[screen] =
+          driver_does(screen, "gives-8-bits-for-16") && screens[screen].bits_per_pixel == 16;
+      if (gave_8_bits_for_16[screen]) screens[screen].bits_per_pixel = 8;
       memcpy(arg, &screens[screen], sizeof screens[screen]);  /* what was taken goes back */
       log_settings(screen, "put", &screens[screen]);
       return 0;
     case FBIOGET_FSCREENINFO: {
       struct fb_fix_screeninfo fixed;
       memset(&fixed, 0, sizeof fixed);
+      const unsigned row_bits_per_pixel =
+          gave_8_bits_for_16[screen] ? 16 : screens[screen].bits_per_pixel;
       fixed.line_length = driver_does(screen, "pads-rows-1024")
                               ? 1024
-                              : screens[screen].xres_virtual * screens[screen].bits_per_pixel / 8;
+                              : screens[screen].xres_virtual * row_bits_per_pixel / 8;
       memcpy(arg, &fixed, sizeof fixed);
       log_line("fb%d get rows %u bytes apart\n", screen, fixed.line_length);
       return 0;
