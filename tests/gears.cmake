@@ -42,6 +42,15 @@ if(TARGET gears_sdl_dependency)
   target_link_libraries(gears_sdl_input_test PRIVATE gears_front_logic GTest::gtest_main)
   gtest_discover_tests(gears_sdl_input_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endif()
+if(TARGET gears_sdl_dependency AND NOT WIN32)
+  # The keyboard front end's loop turn on SDL's dummy video driver, its picture checked
+  # against the gears frame that gp2x_screen (tests/gears_fb.cmake) draws. Not on
+  # Windows, where linking SDL brings its main wrapper along.
+  add_executable(gears_keyboard_turn_test ${CMAKE_CURRENT_SOURCE_DIR}/gears_keyboard_turn.cpp)
+  target_link_libraries(gears_keyboard_turn_test PRIVATE gears_keyboard gp2x_screen
+                                                         GTest::gtest_main)
+  gtest_discover_tests(gears_keyboard_turn_test DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endif()
 if(TARGET gears_sdl_dependency AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME gears_sdl_e2e
            COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/gears_e2e.sh

@@ -4,7 +4,6 @@
 
 #include "gears.h"
 #include "keyboard_sdl_input.h"
-#include "sdl_screen.h"
 
 int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv) {
   if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -28,12 +27,15 @@ int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv) {
   int running = 1;
   const ViewControl control{view_rotx, view_roty, running};
   do {
-    gears_screen_begin_turn(screen);
-    keyboard_take_events(control, SDL_PollEvent);
-    // A turn that ended the loop is still drawn, shown and reported.
-    if (gears_screen_finish_turn(screen) != 0) return 1;
+    if (gears_keyboard_turn(screen, control, SDL_PollEvent) != 0) return 1;
   } while (running != 0);
 
   gears_screen_close(screen);
   return 0;
+}
+
+int gears_keyboard_turn(GearsScreen& screen, const ViewControl& control, SdlEventSource events) {
+  gears_screen_begin_turn(screen);
+  keyboard_take_events(control, events);
+  return gears_screen_finish_turn(screen);
 }

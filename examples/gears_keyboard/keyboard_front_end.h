@@ -5,6 +5,10 @@
 
 #include <SDL.h>
 
+#include "keyboard_input.h"
+#include "sdl_event_source.h"
+#include "sdl_screen.h"
+
 struct KeyboardWindow {
   int width;
   int height;
@@ -15,5 +19,12 @@ struct KeyboardWindow {
 // event, the shut-down. argv[0] becomes the window title. Returns 0, or 1 after a
 // failure reported on standard error.
 int gears_keyboard_run(const KeyboardWindow& window, int argc, char** argv);
+
+// One turn of the program's loop (SDL_PollEvent is its event source there): every
+// pending event is acted on first, so the frame drawn and shown in this turn has the
+// view they give. A turn whose events end the loop is still drawn and shown; the loop
+// then stops, as control.running says. Returns 0, or the exit status 1 when the frame
+// could not be shown (reported on standard error).
+int gears_keyboard_turn(GearsScreen& screen, const ViewControl& control, SdlEventSource events);
 
 #endif
