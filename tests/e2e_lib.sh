@@ -59,9 +59,10 @@ start_xvfb() {
   unset XAUTHORITY
 }
 
-# Waits for the first window whose name matches $1 (up to 60 s); sets $wid.
+# Waits for the first window whose name matches $1 (up to 60 s); sets $wid. The search
+# stays in the test's process group (--foreground), which a test's deadline ends whole.
 wait_window() {
-  wid=$(timeout 60 xdotool search --sync --name "$1" 2>>"$work/xdotool.log" | head -n 1)
+  wid=$(timeout --foreground 60 xdotool search --sync --name "$1" 2>>"$work/xdotool.log" | head -n 1)
   [ -n "$wid" ] || fail "no window named '$1' within 60 s"
 }
 

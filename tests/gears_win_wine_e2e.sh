@@ -7,9 +7,20 @@
 # start in which SDL cannot open its video leaves the error line in stderr.txt and
 # status 1.
 #
+# The test ends by itself within VEXA_E2E_DEADLINE seconds (240 unless set; CTest's
+# TIMEOUT is above it), ending everything it started.
+#
 # usage: gears_win_wine_e2e.sh GEARS_WIN_EXE GEARS_SHOT_CHECK_EXE WINE_RUN
-# Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing).
+# Exit status: 0 passed, 1 failed (124: past its deadline), 77 skipped (a tool is missing).
 set -uo pipefail
+
+# The deadline: timeout sends SIGTERM to the test's whole process group, and the traps
+# below end what is not in it (Wine's server and background programs). CTest would end
+# a test past its TIMEOUT with SIGKILL, which no trap sees.
+deadline=${VEXA_E2E_DEADLINE:-240}
+if [ -z "${GEARS_WIN_WINE_E2E_TIMED:-}" ]; then
+  GEARS_WIN_WINE_E2E_TIMED=1 exec timeout -k 20 "$deadline" bash "$0" "$@"
+fi
 
 gears_exe=$1
 check_exe=$2
@@ -27,7 +38,14 @@ stop_wine() {
   wineserver -w 2>/dev/null
   rm -rf "$WINEPREFIX"
 }
-trap 'stop_wine; e2e_cleanup' EXIT
+# The end is not cut short by the deadline's signal (timeout's SIGKILL 20 s later still
+# ends a cleanup that hangs).
+trap 'trap "" TERM INT; stop_wine; e2e_cleanup' EXIT
+trap 'echo "FAIL: ended by a signal (the deadline is $deadline s)"; exit 1' TERM INT
+# gears_win.exe prints nothing of its own (stdout.txt and stderr.txt), so a failed Wine
+# start cannot be told from its own failure: each program here runs once, on a Wine
+# server kept for the test.
+export VEXA_WINE_RETRY=0
 
 # The screenshot checker, built for Windows like everything of this build.
 check() {
@@ -40,7 +58,8 @@ line_re='^[0-9]+ frames in [0-9]+\.[0-9]{6} secs, ([0-9]+\.[0-9]{6}|nan|inf) fra
 
 # The window is placed below where a title bar would be: a screen larger than it.
 start_xvfb 800x600x24
-"$wine_run" wineboot -i >"$work/wineboot.log" 2>&1 || fail "Wine could not make its prefix"
+"$(dirname "$wine_run")/wine-prefix" "$wine_run" "$work/wine.log" 30 2>"$work/wine-prefix.err" ||
+  fail "$(head -n 1 "$work/wine-prefix.err")"
 
 # The program in a scratch folder of its own, which is also the working folder.
 app=$work/app
@@ -77,7 +96,7 @@ echo "run: exit status 0, stdout.txt: $(text "$app/stdout.txt" | tr '\n' '|')"
 # --- a failing start, from another working folder: SDL knows no such video driver
 elsewhere=$work/elsewhere
 mkdir "$elsewhere"
-(cd "$elsewhere" && SDL_VIDEODRIVER=nosuchdriver exec timeout 60 "$wine_run" \
+(cd "$elsewhere" && SDL_VIDEODRIVER=nosuchdriver exec timeout --foreground 60 "$wine_run" \
   "$app/gears_win.exe" >"$work/fail.log" 2>&1)
 status=$?
 [ "$status" = 1 ] || fail "failing start: exit status $status, expected SDL_main's 1"

@@ -14,13 +14,15 @@ if(TARGET gtest)
 endif()
 
 # gears_win.exe as built here: SDL's real main wrapper, the program file and its icon. The
-# program exists when SDL 1.2 for Windows is found (tests/gears.cmake, examples/).
+# program is built whenever the examples are (examples/ stops a Windows build without
+# SDL 1.2 for Windows).
 if(TARGET gears_sdl_dependency)
   add_test(NAME gears_win_wine_e2e
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/gears_win_wine_e2e.sh
                    $<TARGET_FILE:gears_win> $<TARGET_FILE:gears_shot_check>
                    ${CMAKE_CROSSCOMPILING_EMULATOR})
-  # 77: Xvfb, an X tool or Wine is missing
+  # 77: Xvfb, an X tool or Wine is missing. The test ends itself at its deadline of 240 s,
+  # with what it started: CTest's TIMEOUT, past it, would end the test alone.
   set_tests_properties(gears_win_wine_e2e PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300)
 
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
