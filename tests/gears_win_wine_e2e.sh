@@ -41,7 +41,7 @@ stop_wine() {
 # The end is not cut short by the deadline's signal (timeout's SIGKILL 20 s later still
 # ends a cleanup that hangs).
 trap 'trap "" TERM INT; stop_wine; e2e_cleanup' EXIT
-trap 'echo "FAIL: ended by a signal (the deadline is $deadline s)"; exit 1' TERM INT
+trap 'fail "ended by a signal (the deadline is $deadline s)"' TERM INT
 # gears_win.exe prints nothing of its own (stdout.txt and stderr.txt), so a failed Wine
 # start cannot be told from its own failure: each program here runs once, on a Wine
 # server kept for the test.
