@@ -12,13 +12,17 @@
 // gears turn 2 degrees a frame, the view 5 degrees a frame in a held direction. No
 // frame is searched for: the pictures repeat (the gears look the same every 9 frames
 // at many views, the whole scene every 180 frames), and a search could take one frame
-// for another.
+// for another. Only when a screen is not the one expected, it is compared with the few
+// frames a wrong reading of the directions would give, to say which it is.
 //
 // The run: nothing pressed for a few frames (the view stays at 20, 30 degrees); left
 // held for many frames (the view turns 5 degrees in each); released (it stays where it
-// got); button 9, after which the program draws that turn's frame and ends (the menu
-// program included). Prints what it saw; status 0 when all held, else 1 after one line
-// on standard error.
+// got); then up held for several frames, released, down held for several frames, and
+// direction line 7 alone (the diagonal that reads as right plus up) held for several
+// frames: each held frame turns the view, not only the press, in both of the
+// diagonal's directions; released again; button 9, after which the program draws that
+// turn's frame and ends (the menu program included). Prints what it saw; status 0 when
+// all held, else 1 after one line on standard error.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -52,10 +56,21 @@ constexpr int kStillFrames = 3;
 // Left held for 100 degrees: every frame of it turned, none of them repeating another.
 constexpr int kHeldFrames = 20;
 constexpr int kReleasedFrames = 3;
+// Up, down and the diagonal: held long enough that turning only on the press shows.
+constexpr int kHeldUpDownFrames = 5;
+constexpr int kUpDownReleasedFrames = 2;
 
+// The direction register, 0x1198: its low byte holds the eight direction lines, 0 for a
+// pressed one; the even lines are up (0), left (2), down (4) and right (6).
 constexpr std::uint16_t kNothingPressed = 0xFFFF;
-constexpr std::uint16_t kLeftPressed = 0xFFFB;     // direction line 2
-constexpr std::uint16_t kButton9Pressed = 0xFDFF;  // bit 9 of the button register
+constexpr std::uint16_t kLeftPressed = 0xFFFB;       // line 2
+constexpr std::uint16_t kUpPressed = 0xFFFE;         // line 0
+constexpr std::uint16_t kDownPressed = 0xFFEF;       // line 4
+constexpr std::uint16_t kUpRightDiagonal = 0xFF7F;   // line 7 alone: reads as lines 6 and 0
+constexpr std::uint16_t kButton9Pressed = 0xFDFF;    // bit 9 of the button register
+
+static_assert(fold_lone_diagonal(kUpRightDiagonal & 0xFFu) == 0xBE,
+              "line 7 alone reads as right (line 6) plus up (line 0)");
 
 [[noreturn]] void fail(const char* format, ...) {
   std::fputs("follower: ", stderr);
@@ -123,6 +138,15 @@ Screen read_screen(const Devices& d) {
   return screen;
 }
 
+// How the view turns in one frame: x by up (+5) and down (-5), y by left (+5) and
+// right (-5).
+struct Turn {
+  float x, y;
+};
+constexpr Turn kNoTurn{0.0f, 0.0f};
+
+bool turns(Turn t) { return t.x != 0.0f || t.y != 0.0f; }
+
 // What the program has drawn, as the buttons pressed so far make it.
 struct Follower {
   Devices devices;
@@ -130,36 +154,79 @@ struct Follower {
   float rotx, roty;
   float angle_before;  // the gears' angle before the next frame's draw
   int frames;          // drawn so far
+  Turn last_held;      // the turn of the last direction held, or none yet
+};
+
+// A view that a wrong reading of the directions would have drawn, and how.
+struct WrongView {
+  float rotx, roty;
+  const char* how;
 };
 
 // The screen must be the frame just drawn, at the view (rotx, roty): the frame after
-// the last one, with the gears 2 degrees on. When it is not, the message says whether it
-// is the frame at (rotx, other_roty): the turn read the direction otherwise.
-void expect_frame(const Follower& f, const Screen& screen, const char* label, float other_roty) {
+// the last one, with the gears 2 degrees on. When it is not, the message says whether
+// it is the frame at one of the `wrong` views.
+void expect_frame(const Follower& f, const Screen& screen, const char* label,
+                  const WrongView* wrong, int wrong_count) {
   if (screen == gears_screen(f.frame, f.rotx, f.roty, f.angle_before)) return;
-  if (screen == gears_screen(f.frame, f.rotx, other_roty, f.angle_before))
-    fail("%s: the screen is the gears at view %g, %g, not at %g, %g", label, f.rotx, other_roty,
-         f.rotx, f.roty);
+  for (int i = 0; i < wrong_count; i++) {
+    const WrongView& w = wrong[i];
+    if (w.rotx == f.rotx && w.roty == f.roty) continue;
+    if (screen == gears_screen(f.frame, w.rotx, w.roty, f.angle_before))
+      fail("%s: the screen is the gears at view %g, %g (%s), not at %g, %g", label, w.rotx,
+           w.roty, w.how, f.rotx, f.roty);
+  }
   fail("%s: the screen is not the gears at view %g, %g", label, f.rotx, f.roty);
 }
 
 // One turn of the program from a stop: the registers hold what it reads; `turn` is how
 // the view turns with them. Returns when the program has stopped again (the frame is
 // checked) or, for the last turn, ended.
-void step(Follower& f, float turn, const char* phase, Outcome expected) {
-  // The view the turn would give had it read the direction the other way.
-  const float other_roty = turn != 0.0f ? f.roty : f.roty + kViewStep;
-  f.roty += turn;
+void step(Follower& f, Turn turn, const char* phase, Outcome expected) {
+  const float rotx = f.rotx, roty = f.roty;
+  // The views the turn would give had it read the directions otherwise.
+  WrongView wrong[4];
+  int wrong_count = 0;
+  if (turns(turn)) {
+    wrong[wrong_count++] = {rotx, roty, "the view not turned in this frame"};
+    if (turn.x != 0.0f && turn.y != 0.0f) {
+      wrong[wrong_count++] = {rotx, roty + turn.y, "turned only left or right in this frame"};
+      wrong[wrong_count++] = {rotx + turn.x, roty, "turned only up or down in this frame"};
+    }
+  } else if (turns(f.last_held)) {
+    wrong[wrong_count++] = {rotx + f.last_held.x, roty + f.last_held.y,
+                            "still turning as the direction released turned it"};
+  }
+  f.rotx += turn.x;
+  f.roty += turn.y;
+  if (turns(turn)) f.last_held = turn;
   continue_program(f.devices);
-  char label[64];
+  char label[96];
   std::snprintf(label, sizeof label, "frame %d (%s)", f.frames + 1, phase);
   const Outcome outcome = wait_for_program(f.devices, label);
   if (outcome != expected)
     fail("%s: the program %s", label,
          outcome == Outcome::kEnded ? "ended" : "came back for its buttons instead of ending");
-  expect_frame(f, read_screen(f.devices), label, other_roty);
+  expect_frame(f, read_screen(f.devices), label, wrong, wrong_count);
   f.angle_before = gears_next_angle(f.angle_before);
   f.frames++;
+}
+
+// Holds `directions` (the direction register) for `held` frames, each turning the view
+// by `turn`, then releases them for `released` frames, the view staying.
+void hold_then_release(Follower& f, std::uint16_t directions, Turn turn, const char* name,
+                       int held, int released) {
+  char phase[48];
+  std::snprintf(phase, sizeof phase, "%s held", name);
+  set_register(f.devices, kDirectionRegister, directions);
+  for (int i = 0; i < held; i++) step(f, turn, phase, Outcome::kStopped);
+  std::printf("%s held: %d frames, each turned %g, %g degrees, to view %g, %g\n", name, held,
+              turn.x, turn.y, f.rotx, f.roty);
+
+  std::snprintf(phase, sizeof phase, "%s released", name);
+  set_register(f.devices, kDirectionRegister, kNothingPressed);
+  for (int i = 0; i < released; i++) step(f, kNoTurn, phase, Outcome::kStopped);
+  std::printf("%s released: %d frames at view %g, %g\n", name, released, f.rotx, f.roty);
 }
 
 int open_file(const char* path) {
@@ -185,28 +252,26 @@ int main(int argc, char** argv) {
                         open_file(argv[3])};
   ZBuffer* frame = gears_open_frame(kScreenWidth, kScreenHeight, ZB_PIXEL_565);
   if (frame == nullptr) return 1;
-  Follower f{devices, frame, 20.0f, 30.0f, 0.0f, 0};
+  Follower f{devices, frame, 20.0f, 30.0f, 0.0f, 0, kNoTurn};
 
   // The first turn's button read: nothing drawn yet.
   if (wait_for_program(devices, "the first turn") != Outcome::kStopped)
     fail("the program ended before its first turn");
   if (!is_black(read_screen(devices))) fail("the screen was written before the first frame");
 
-  for (int i = 0; i < kStillFrames; i++) step(f, 0.0f, "nothing pressed", Outcome::kStopped);
+  for (int i = 0; i < kStillFrames; i++) step(f, kNoTurn, "nothing pressed", Outcome::kStopped);
   std::printf("nothing pressed: %d frames at view %g, %g\n", kStillFrames, f.rotx, f.roty);
 
-  set_register(devices, kDirectionRegister, kLeftPressed);
-  for (int i = 0; i < kHeldFrames; i++) step(f, kViewStep, "left held", Outcome::kStopped);
-  std::printf("left held: %d frames, each turned 5 degrees, to view %g, %g\n", kHeldFrames,
-              f.rotx, f.roty);
-
-  set_register(devices, kDirectionRegister, kNothingPressed);
-  for (int i = 0; i < kReleasedFrames; i++)
-    step(f, 0.0f, "left released", Outcome::kStopped);
-  std::printf("released: %d frames at view %g, %g\n", kReleasedFrames, f.rotx, f.roty);
+  hold_then_release(f, kLeftPressed, {0.0f, kViewStep}, "left", kHeldFrames, kReleasedFrames);
+  hold_then_release(f, kUpPressed, {kViewStep, 0.0f}, "up", kHeldUpDownFrames,
+                    kUpDownReleasedFrames);
+  hold_then_release(f, kDownPressed, {-kViewStep, 0.0f}, "down", kHeldUpDownFrames,
+                    kUpDownReleasedFrames);
+  hold_then_release(f, kUpRightDiagonal, {kViewStep, -kViewStep}, "line 7 (right and up)",
+                    kHeldUpDownFrames, kUpDownReleasedFrames);
 
   set_register(devices, kButtonRegister, kButton9Pressed);
-  step(f, 0.0f, "button 9", Outcome::kEnded);
+  step(f, kNoTurn, "button 9", Outcome::kEnded);
   std::printf("button 9: its turn's frame at view %g, %g, then the end (%d frames)\n", f.rotx,
               f.roty, f.frames);
   ZB_close(frame);

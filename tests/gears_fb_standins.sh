@@ -9,9 +9,11 @@
 #  - Started with nothing pressed and followed one frame at a time (gears_fb_follower,
 #    with gears_fb_turn_stepper preloaded): each frame is the one the buttons give, byte
 #    for byte: the view stays while nothing is pressed, turns 5 degrees in every frame
-#    while left is held, stays where it got once left is released, and button 9 ends
-#    the program after that turn's frame; the program never writes the register file,
-#    which it maps read-write.
+#    while left is held, stays where it got once left is released; so too with up held,
+#    down held and the lone diagonal line 7 (right plus up) held, each over several
+#    frames (a direction turns the view in every frame it is held, not only on the
+#    press); button 9 ends the program after that turn's frame; the program never
+#    writes the register file, which it maps read-write.
 #  - A device that cannot be opened or mapped, or a frame that cannot be had, gives one
 #    line on standard error and status 1, and no menu program.
 #  - Without /usr/gp2x, no "gp2xmenu" of the current folder is started.
@@ -23,7 +25,8 @@ set -uo pipefail
 
 program=$1 follower=$2 stepper=$3 no_large_alloc=$5 frame_tool=$6 sanitized=$7
 
-here=$(dirname "$0")
+# absolute: a case below changes the working folder
+here=$(realpath "$(dirname "$0")") || exit 1
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
 shift 7
@@ -80,7 +83,8 @@ left_and_right 0xFFBB 20 30 7fbfd150f38f8be9
 no_fb1 0xFFFE 25 30 846a49e22c89a6f1 no-fb1
 EOF_CASES
 
-# --- several turns, followed one frame at a time: left held, released, button 9
+# --- several turns, followed one frame at a time: left, up, down and a diagonal each
+# held, then released; button 9
 # program_pid NAME: the program's process (the emulator's, under qemu-user), started in
 # the background by start_standins as the child of `timeout`: $pid.
 program_pid() {

@@ -9,10 +9,12 @@
 #    not know it): the library goes on;
 #  - with no menu program the exit handler runs twice, harmlessly: status 0, nothing on
 #    standard error (sanitizer builds report there), the settings put back once;
-#  - a device the library cannot have, or whose driver takes another depth (even in rows
-#    of the length asked for) or pads its rows, gives one line and status 1, no menu,
-#    nothing written to either screen, and what was already set is put back; so does a
-#    frame that cannot be had.
+#  - a device the library cannot have, whose driver refuses to set the mode, or takes
+#    another depth (even in rows of the length asked for) or another height (in rows of
+#    the length asked for), or pads its rows, gives one line and status 1, no menu,
+#    nothing written to either screen, and what was already set is put back (never the
+#    settings of a device whose driver refused the mode); so does a frame that cannot be
+#    had.
 #
 # usage: gears_minimal_standins.sh GEARS_MINIMAL DEVICE_STANDIN NO_LARGE_ALLOC FRAME_TOOL SANITIZED
 #                                  [EMULATOR...]
@@ -21,7 +23,7 @@ set -uo pipefail
 
 program=$1 device_standin=$2 no_large_alloc=$3 frame_tool=$4 sanitized=$5
 
-here=$(dirname "$0")
+here=$(realpath "$(dirname "$0")") || exit 1
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
 shift 5
@@ -120,10 +122,14 @@ while IFS='|' read -r name line requests; do
     keeps_32_bits_fb0) driver=fb0:keeps-32-bits ;;
     pads_rows_fb1) driver=fb1:pads-rows-1024 ;;
     gives_8_bits_fb1) driver=fb1:gives-8-bits-for-16 ;;
+    gives_200_lines_fb1) driver=fb1:gives-200-lines-for-240 ;;
+    refuses_mode_fb0) driver=fb0:refuses-modes-einval ;;
+    refuses_mode_fb1) driver=fb1:refuses-modes-einval ;;
   esac
   with_standin "$name" -- "$program"
   case "$name" in
-    keeps_32_bits_fb0 | pads_rows_fb1 | gives_8_bits_fb1)
+    keeps_32_bits_fb0 | pads_rows_fb1 | gives_8_bits_fb1 | gives_200_lines_fb1 | \
+      refuses_mode_fb0 | refuses_mode_fb1)
       options+=(--fb0 "$fb0" --fb1 "$fb1" --mem "$mem") ;;
     no_fb0) options+=(--fb1 "$fb1" --mem "$mem") ;;
     no_fb1) options+=(--fb0 "$fb0" --mem "$mem") ;;
@@ -161,6 +167,9 @@ unmappable_mem|gp2x_minimal: cannot map /dev/mem: No such device|fb0 get KEPT\nf
 keeps_32_bits_fb0|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb0: the driver gave 320x240 at 32 bits, rows 1280 bytes apart|fb0 get KEPT\nfb0 put 320x240 virtual 320x240 from 0,0 bpp 32\nfb0 get rows 1280 bytes apart\nfb0 put KEPT
 pads_rows_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x240 at 16 bits, rows 1024 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE\nfb1 get rows 1024 bytes apart\nfb0 put KEPT\nfb1 put KEPT
 gives_8_bits_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x240 at 8 bits, rows 640 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put 320x240 virtual 320x240 from 0,0 bpp 8\nfb1 ROWS_640\nfb0 put KEPT\nfb1 put KEPT
+gives_200_lines_fb1|gp2x_minimal: cannot have 320x240 at 16 bits, rows 640 bytes apart, on /dev/fb1: the driver gave 320x200 at 16 bits, rows 640 bytes apart|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put 320x200 virtual 320x200 from 0,0 bpp 16\nfb1 ROWS_640\nfb0 put KEPT\nfb1 put KEPT
+refuses_mode_fb0|gp2x_minimal: cannot set 320x240 at 16 bits on /dev/fb0: Invalid argument|fb0 get KEPT\nfb0 put MODE refused
+refuses_mode_fb1|gp2x_minimal: cannot set 320x240 at 16 bits on /dev/fb1: Invalid argument|fb0 get KEPT\nfb0 put MODE\nfb0 ROWS_640\nfb1 get KEPT\nfb1 put MODE refused\nfb0 put KEPT
 no_request_standin|gp2x_minimal: cannot read the settings of /dev/fb0: Inappropriate ioctl for device|
 standin_not_set_up|gp2x_minimal: cannot open /dev/fb0: Permission denied|
 EOF_CASES

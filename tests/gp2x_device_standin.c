@@ -19,6 +19,12 @@
  *    gives-8-bits-for-16  gives 8 bits per pixel when 16 are asked for, in rows as long
  *                         as 16-bit ones (640 bytes at 320x240): only its depth differs
  *    pads-rows-1024       pads its rows to 1024 bytes
+ *    gives-200-lines-for-240
+ *                         gives 200 lines (virtual 200 too) when 240 are asked for:
+ *                         320x200 at 16 bits in 640-byte rows, only its height differs
+ *    refuses-modes-einval refuses every request to set a mode (FBIOPUT_VSCREENINFO) with
+ *                         EINVAL, its settings and the caller's unchanged; its log line
+ *                         holds the settings asked for, then "refused"
  * e.g. VEXA_STANDIN_DRIVER=fb0:keeps-32-bits,fb1:pads-rows-1024.
  * The sound device reports fragments of 512 bytes.
  * It serves the process it was preloaded into, not the menu program that process may
@@ -181,9 +187,12 @@ static int driver_does(int screen, const char* behaviour) {
   return 0;
 }
 
-static void log_settings(int screen, const char* what, const struct fb_var_screeninfo* v) {
-  log_line("fb%d %s %ux%u virtual %ux%u from %u,%u bpp %u\n", screen, what, v->xres, v->yres,
-           v->xres_virtual, v->yres_virtual, v->xoffset, v->yoffset, v->bits_per_pixel);
+/* `note`: "" or text after the settings, e.g. " refused" */
+static void log_settings(int screen, const char* what, const struct fb_var_screeninfo* v,
+                         const char* note) {
+  log_line("fb%d %s %ux%u virtual %ux%u from %u,%u bpp %u%s\n", screen, what, v->xres,
+           v->yres, v->xres_virtual, v->yres_virtual, v->xoffset, v->yoffset, v->bits_per_pixel,
+           note);
 }
 
 static int screen_request(int screen, unsigned long request, void* arg) {
@@ -191,16 +200,23 @@ static int screen_request(int screen, unsigned long request, void* arg) {
   switch (request) {
     case FBIOGET_VSCREENINFO:
       memcpy(arg, &screens[screen], sizeof screens[screen]);
-      log_settings(screen, "get", &screens[screen]);
+      log_settings(screen, "get", &screens[screen], "");
       return 0;
     case FBIOPUT_VSCREENINFO:
+      if (driver_does(screen, "refuses-modes-einval")) {
+        log_settings(screen, "put", arg, " refused");
+        errno = EINVAL;
+        return -1;
+      }
       memcpy(&screens[screen], arg, sizeof screens[screen]);
       if (driver_does(screen, "keeps-32-bits")) screens[screen].bits_per_pixel = 32;
+      if (driver_does(screen, "gives-200-lines-for-240") && screens[screen].yres == 240)
+        screens[screen].yres = screens[screen].yres_virtual = 200;
       gave_8_bits_for_16[screen] =
           driver_does(screen, "gives-8-bits-for-16") && screens[screen].bits_per_pixel == 16;
       if (gave_8_bits_for_16[screen]) screens[screen].bits_per_pixel = 8;
       memcpy(arg, &screens[screen], sizeof screens[screen]);  /* what was taken goes back */
-      log_settings(screen, "put", &screens[screen]);
+      log_settings(screen, "put", &screens[screen], "");
       return 0;
     case FBIOGET_FSCREENINFO: {
       struct fb_fix_screeninfo fixed;

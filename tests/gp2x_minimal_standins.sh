@@ -17,7 +17,7 @@ set -uo pipefail
 
 probe=$1 device_standin=$2
 
-here=$(dirname "$0")
+here=$(realpath "$(dirname "$0")") || exit 1
 source "$here/e2e_lib.sh"
 source "$here/gp2x_standins_lib.sh"
 shift 5
