@@ -12,8 +12,9 @@ set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# SDL 1.2 for Windows, as scripts/setup --windows builds it (scripts/sdl12_mingw).
-if(DEFINED ENV{VEXA_CACHE})
+# SDL 1.2 for Windows, as scripts/setup --windows builds it (scripts/sdl12_mingw). An
+# empty VEXA_CACHE counts as unset, as in the scripts.
+if(NOT "$ENV{VEXA_CACHE}" STREQUAL "")
   set(VEXA_SDL12_MINGW $ENV{VEXA_CACHE}/${VEXA_SDL12_FOLDER})
 else()
   set(VEXA_SDL12_MINGW $ENV{HOME}/.cache/vexa/${VEXA_SDL12_FOLDER})
